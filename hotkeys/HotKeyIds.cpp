@@ -32,14 +32,14 @@ unsigned HotKeyModifierFlags(std::uint16_t modifierCode) {
 
 THotKeyIds::~THotKeyIds() {
   for (const auto& [text, atom] : FAtoms)
-    FSystem.DeleteAtom(atom);
+    FSystem.DeleteGlobalAtom(atom);
 }
 
 std::uint16_t THotKeyIds::IdOf(const std::string& hotKeyText) {
   auto known = FAtoms.find(hotKeyText);
   if (known != FAtoms.end())
     return HotKeyIdOfAtom(known->second);
-  std::uint16_t atom = FSystem.AddAtom(AtomNamePrefix + hotKeyText);
+  std::uint16_t atom = FSystem.AddGlobalAtom(AtomNamePrefix + hotKeyText);
   // A failed add is not kept, so that the next request tries again.
   if (atom != 0)
     FAtoms.emplace(hotKeyText, atom);

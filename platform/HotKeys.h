@@ -15,8 +15,8 @@ class IHotKeys {
 public:
   virtual ~IHotKeys() = default;
   // The atom of the name, its count raised; 0 when it cannot be added.
-  virtual std::uint16_t AddAtom(const std::string& name) = 0;
-  virtual void DeleteAtom(std::uint16_t atom) = 0;
+  virtual std::uint16_t AddGlobalAtom(const std::string& name) = 0;
+  virtual void DeleteGlobalAtom(std::uint16_t atom) = 0;
   virtual void Register(THandle window, int id, unsigned modifiers, unsigned key) = 0;
   virtual void Unregister(THandle window, int id) = 0;
 };

@@ -26,11 +26,11 @@ THandle TWin32WindowManager::FindTopLevel(const std::string& className) {
   return FromHwnd(::FindWindowA(className.c_str(), nullptr));
 }
 
-std::uint16_t TWin32HotKeys::AddAtom(const std::string& name) {
+std::uint16_t TWin32HotKeys::AddGlobalAtom(const std::string& name) {
   return ::GlobalAddAtomA(name.c_str());
 }
 
-void TWin32HotKeys::DeleteAtom(std::uint16_t atom) { ::GlobalDeleteAtom(atom); }
+void TWin32HotKeys::DeleteGlobalAtom(std::uint16_t atom) { ::GlobalDeleteAtom(atom); }
 
 void TWin32HotKeys::Register(THandle window, int id, unsigned modifiers, unsigned key) {
   ::RegisterHotKey(ToHwnd(window), id, modifiers, key);

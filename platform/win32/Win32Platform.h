@@ -28,8 +28,8 @@ public:
 
 class TWin32HotKeys final : public IHotKeys {
 public:
-  std::uint16_t AddAtom(const std::string& name) override;
-  void DeleteAtom(std::uint16_t atom) override;
+  std::uint16_t AddGlobalAtom(const std::string& name) override;
+  void DeleteGlobalAtom(std::uint16_t atom) override;
   void Register(THandle window, int id, unsigned modifiers, unsigned key) override;
   void Unregister(THandle window, int id) override;
 };

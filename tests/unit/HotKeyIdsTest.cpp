@@ -10,8 +10,8 @@ using ::testing::StrictMock;
 
 class TMockHotKeys : public platform::IHotKeys {
 public:
-  MOCK_METHOD(std::uint16_t, AddAtom, (const std::string& name), (override));
-  MOCK_METHOD(void, DeleteAtom, (std::uint16_t atom), (override));
+  MOCK_METHOD(std::uint16_t, AddGlobalAtom, (const std::string& name), (override));
+  MOCK_METHOD(void, DeleteGlobalAtom, (std::uint16_t atom), (override));
   MOCK_METHOD(void, Register, (platform::THandle, int, unsigned, unsigned), (override));
   MOCK_METHOD(void, Unregister, (platform::THandle, int), (override));
 };
@@ -45,28 +45,28 @@ TEST(HotKeyModifierFlagsTest, MapsTheThreeModifierCodes) {
 
 TEST(HotKeyIdsTest, AddsEachTextOnceAndReleasesItAtTheEnd) {
   StrictMock<TMockHotKeys> system;
-  EXPECT_CALL(system, AddAtom("MyHotKey_Alt + X")).WillOnce(Return(0xC005));
-  EXPECT_CALL(system, AddAtom("MyHotKey_Ctrl + 9")).WillOnce(Return(0xC00A));
+  EXPECT_CALL(system, AddGlobalAtom("MyHotKey_Alt + X")).WillOnce(Return(0xC005));
+  EXPECT_CALL(system, AddGlobalAtom("MyHotKey_Ctrl + 9")).WillOnce(Return(0xC00A));
   {
     THotKeyIds ids(system);
     EXPECT_EQ(ids.IdOf("Alt + X"), 5);
     EXPECT_EQ(ids.IdOf("Ctrl + 9"), 10);
     EXPECT_EQ(ids.IdOf("Alt + X"), 5) << "the second request uses the kept atom";
     ::testing::Mock::VerifyAndClearExpectations(&system);
-    EXPECT_CALL(system, DeleteAtom(0xC005)).Times(1);
-    EXPECT_CALL(system, DeleteAtom(0xC00A)).Times(1);
+    EXPECT_CALL(system, DeleteGlobalAtom(0xC005)).Times(1);
+    EXPECT_CALL(system, DeleteGlobalAtom(0xC00A)).Times(1);
   }
 }
 
 TEST(HotKeyIdsTest, FailedAddIsTriedAgainAndNotReleased) {
   StrictMock<TMockHotKeys> system;
-  EXPECT_CALL(system, AddAtom("MyHotKey_Shift + A")).WillOnce(Return(0)).WillOnce(Return(0xC007));
+  EXPECT_CALL(system, AddGlobalAtom("MyHotKey_Shift + A")).WillOnce(Return(0)).WillOnce(Return(0xC007));
   {
     THotKeyIds ids(system);
     EXPECT_EQ(ids.IdOf("Shift + A"), FailedAtomHotKeyId);
     EXPECT_EQ(ids.IdOf("Shift + A"), 7);
     EXPECT_EQ(ids.IdOf("Shift + A"), 7);
-    EXPECT_CALL(system, DeleteAtom(0xC007)).Times(1);
+    EXPECT_CALL(system, DeleteGlobalAtom(0xC007)).Times(1);
   }
 }
 

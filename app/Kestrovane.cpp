@@ -1,0 +1,34 @@
+// Kestrovane: hides other programs' windows, tray buttons, files, the desktop icons
+// and the taskbar on demand.
+
+#include <windows.h>
+
+#include <memory>
+
+#include "app/Unit1.h"
+#include "platform/win32/Win32Platform.h"
+#include "settings/uIniFileMgr.h"
+#include "ui/Application.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  static platform::TWin32Profile profile;
+  static platform::TWin32Module module;
+  static platform::TWin32CodePage codePage;
+  static platform::TWin32WindowManager windows;
+  static platform::TWin32HotKeys hotKeys;
+
+  CreateSettingsStore(profile, module, codePage);
+  Application.Initialize();
+  Application.SetTitle("Kestrovane");
+  {
+    TMainPlatform system{windows, hotKeys};
+    auto mainWindow = std::make_unique<TFrmBrimsel>(system);
+    FrmBrimsel = mainWindow.get();
+    Application.Run(*mainWindow);
+    // The exit sequence: the main window is destroyed, then the settings store freed.
+    mainWindow->DoDestroy();
+    FrmBrimsel = nullptr;
+  }
+  FreeSettingsStore();
+  return 0;
+}

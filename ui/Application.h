@@ -1,0 +1,52 @@
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <string>
+
+class TForm;
+
+// The application object: title, message loop, and the box that shows a failure
+// nobody caught.
+class TApplication {
+public:
+  void Initialize();
+  void SetTitle(const std::string& utf8Title) { FTitle = utf8Title; }
+  const std::string& Title() const { return FTitle; }
+
+  // Shows the main form and dispatches messages until it has closed.
+  void Run(TForm& mainForm);
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  TForm* MainForm() const { return FMainForm; }
+  void SetMainForm(TForm* form) { FMainForm = form; }
+
+  // The uncaught-failure box: stop icon, captioned with the title. The message is
+  // 8-bit text in the system code page, as the failures' messages are.
+  void ShowException(const std::string& systemMessage);
+  // Shows whatever is being handled; call only inside a catch block.
+  void HandleException();
+
+private:
+  std::string FTitle = "Kestrovane";
+  TForm* FMainForm = nullptr;
+  bool FTerminated = false;
+};
+
+extern TApplication Application;
+
+// Runs a handler so that no failure leaves it: an escaped one is shown in the box.
+template <class THandler> void RunGuarded(THandler&& handler) {
+  try {
+    handler();
+  } catch (...) {
+    Application.HandleException();
+  }
+}
+
+// The failure message as shown: a full stop added when its last character sorts after ".".
+std::wstring WithFullStop(const std::wstring& message);
+
+// A message box with one text (UTF-8) and an OK button, captioned with the title.
+void ShowMessage(const std::string& utf8Text);

@@ -1,0 +1,127 @@
+#include "ui/Form.h"
+
+#include "ui/Application.h"
+#include "ui/Text.h"
+
+namespace {
+
+DWORD StyleOf(TBorderStyle border) {
+  return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN |
+         (border == TBorderStyle::Dialog ? DS_MODALFRAME : 0);
+}
+
+DWORD ExStyleOf(TBorderStyle border) {
+  return border == TBorderStyle::ToolWindow ? WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT
+                                            : WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+}
+
+} // namespace
+
+TForm::TForm(HWND owner, const std::string& utf8Caption, TBorderStyle border, TPosition position,
+             int left, int top, int clientWidth, int clientHeight)
+    : FPosition(position), FOwner(owner) {
+  RECT frame{0, 0, clientWidth, clientHeight};
+  ::AdjustWindowRectEx(&frame, StyleOf(border), FALSE, ExStyleOf(border));
+  CreateOwnWindow(owner, Utf8ToWide(utf8Caption), StyleOf(border), ExStyleOf(border), left, top,
+                  frame.right - frame.left, frame.bottom - frame.top);
+  HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  if (icon) {
+    ::SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    ::SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
+}
+
+TForm::~TForm() {
+  DoDestroy();
+  if (Application.MainForm() == this)
+    Application.SetMainForm(nullptr);
+}
+
+void TForm::DoDestroy() {
+  if (FDestroyed)
+    return;
+  FDestroyed = true;
+  if (OnDestroy)
+    RunGuarded(OnDestroy);
+}
+
+void TForm::SetClientSize(int width, int height) {
+  RECT frame{0, 0, width, height};
+  ::AdjustWindowRectEx(&frame, ::GetWindowLongW(FHandle, GWL_STYLE), FALSE,
+                       ::GetWindowLongW(FHandle, GWL_EXSTYLE));
+  ::SetWindowPos(FHandle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::PlaceOnFirstShow() {
+  if (FPlaced)
+    return;
+  FPlaced = true;
+  if (FPosition != TPosition::ScreenCenter)
+    return;
+  RECT bounds;
+  ::GetWindowRect(FHandle, &bounds);
+  int width = bounds.right - bounds.left;
+  int height = bounds.bottom - bounds.top;
+  int left = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  int top = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  ::SetWindowPos(FHandle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::Show() {
+  PlaceOnFirstShow();
+  ::ShowWindow(FHandle, SW_SHOW);
+  ::SetForegroundWindow(FHandle);
+  if (OnShow)
+    OnShow();
+}
+
+void TForm::Hide() { ::ShowWindow(FHandle, SW_HIDE); }
+
+void TForm::Close() { ::SendMessageW(FHandle, WM_CLOSE, 0, 0); }
+
+int TForm::ShowModal() {
+  HWND owner = FOwner;
+  if (owner)
+    ::EnableWindow(owner, FALSE);
+  FModal = true;
+  ModalResult = mrNone;
+  Show();
+  MSG msg;
+  bool quit = false;
+  while (ModalResult == mrNone) {
+    if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+      quit = true;
+      break;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  FModal = false;
+  if (owner)
+    ::EnableWindow(owner, TRUE);
+  Hide();
+  if (owner)
+    ::SetForegroundWindow(owner);
+  if (quit)
+    ::PostQuitMessage(static_cast<int>(msg.wParam));
+  return ModalResult;
+}
+
+LRESULT TForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    TCloseAction action = TCloseAction::Hide;
+    if (OnClose)
+      OnClose(action); // a failure here leaves the form open
+    if (action == TCloseAction::None)
+      return 0;
+    if (FModal)
+      ModalResult = mrCancel;
+    else if (Application.MainForm() == this)
+      Application.Terminate();
+    else
+      Hide();
+    return 0;
+  }
+  return TContainer::WindowProc(message, wParam, lParam);
+}
