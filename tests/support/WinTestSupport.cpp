@@ -56,6 +56,11 @@ void MoveMouse(HWND window, int x, int y) {
 }
 
 void Click(HWND window, int x, int y, TButton button) {
+  // Two presses within the double-click time would arrive as a double click.
+  static DWORD lastClick = 0;
+  DWORD since = ::GetTickCount() - lastClick;
+  if (lastClick != 0 && since <= ::GetDoubleClickTime())
+    PumpFor(static_cast<int>(::GetDoubleClickTime() - since) + 50);
   MoveMouse(window, x, y);
   DWORD down = button == TButton::Left    ? MOUSEEVENTF_LEFTDOWN
                : button == TButton::Right ? MOUSEEVENTF_RIGHTDOWN
@@ -65,6 +70,7 @@ void Click(HWND window, int x, int y, TButton button) {
                                         : MOUSEEVENTF_MIDDLEUP;
   SendMouse(down);
   SendMouse(up);
+  lastClick = ::GetTickCount();
   PumpFor(100);
 }
 
