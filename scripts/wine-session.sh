@@ -77,6 +77,8 @@ case $action in
     # Started by hand: an implicit server keeps the caller's output open.
     wineserver -f -p </dev/null >/dev/null 2>&1 &
     echo $! >"$state/wineserver.pid"
+    # Start Wine's own services now, with no handles of any caller to inherit.
+    LC_ALL=zh_CN.UTF-8 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
     cat <<ENV
 export DISPLAY='$DISPLAY'
 export WINEPREFIX='$WINEPREFIX'
