@@ -1,0 +1,74 @@
+#include "MainWindowFixture.h"
+
+#include "ui/Application.h"
+
+namespace kvtest {
+
+TTempFolder::TTempFolder() {
+  char base[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, base);
+  static int serial = 0;
+  FPath = std::string(base) + "kv-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+          std::to_string(++serial) + "\\";
+  ::CreateDirectoryA(FPath.c_str(), nullptr);
+}
+
+TTempFolder::~TTempFolder() {
+  WIN32_FIND_DATAA found;
+  HANDLE search = ::FindFirstFileA((FPath + "*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        ::DeleteFileA((FPath + found.cFileName).c_str());
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+  }
+  ::RemoveDirectoryA(FPath.c_str());
+}
+
+void MainWindowFixture::SetUp() {
+  Application.Initialize();
+  System = std::make_unique<TMainPlatform>(TMainPlatform{Windows, HotKeys});
+  Store = std::make_unique<TIniFileMgr>(Profile, Folder.Path() + "System.ini");
+  IniFileMgr = Store.get();
+}
+
+void MainWindowFixture::TearDown() {
+  if (Main)
+    Main->DoDestroy();
+  Main.reset();
+  IniFileMgr = nullptr;
+  Store.reset();
+}
+
+void MainWindowFixture::WriteSetting(const std::string& key, const std::string& value) {
+  ASSERT_TRUE(Profile.WriteString(Folder.Path() + "System.ini", "system", key, value));
+}
+
+void MainWindowFixture::CreateMainWindow() {
+  Main = std::make_unique<TFrmBrimsel>(*System);
+  Main->Show();
+  ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == Main->Handle(); }))
+      << "the main window never came to the front";
+}
+
+TListItem* MainWindowFixture::RowOf(HWND window) const {
+  for (int i = 0; i < Main->lstWindowName->Count(); ++i) {
+    TListItem* row = Main->lstWindowName->Item(i);
+    if (row->Data && static_cast<TWindow*>(row->Data)->FHandle == platform::FromHwnd(window))
+      return row;
+  }
+  return nullptr;
+}
+
+POINT MainWindowFixture::RowPoint(TListItem* row, int x) const {
+  RECT bounds = row->DisplayRect();
+  return {x, (bounds.top + bounds.bottom) / 2};
+}
+
+void MainWindowFixture::CloseEditor() {
+  Main->lstWindowName->SetFocus();
+  PumpUntil([&] { return !Main->edtBossKey->Visible(); }, 1000);
+}
+
+} // namespace kvtest
