@@ -123,5 +123,18 @@ LRESULT TForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Hide();
     return 0;
   }
+  if (message == WM_ACTIVATE) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+      HWND focus = ::GetFocus();
+      if (focus && ::IsChild(FHandle, focus))
+        FLastFocus = focus;
+      return 0;
+    }
+    if (FLastFocus && ::IsWindow(FLastFocus) && ::IsWindowVisible(FLastFocus) &&
+        ::IsChild(FHandle, FLastFocus)) {
+      ::SetFocus(FLastFocus);
+      return 0;
+    }
+  }
   return TContainer::WindowProc(message, wParam, lParam);
 }

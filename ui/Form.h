@@ -45,4 +45,5 @@ private:
   bool FModal = false;
   bool FDestroyed = false;
   HWND FOwner;
+  HWND FLastFocus = nullptr; // given back when the form is active again
 };

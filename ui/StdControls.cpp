@@ -135,8 +135,11 @@ LRESULT TEdit::SubclassProc(UINT message, WPARAM wParam, LPARAM lParam) {
     break;
   }
   case WM_KILLFOCUS: {
+    // Leaving means another control of the same window took the focus; a message box
+    // or another program taking it is no exit, the focus comes back.
     LRESULT result = DefaultProc(message, wParam, lParam);
-    if (OnExit)
+    HWND next = reinterpret_cast<HWND>(wParam);
+    if (OnExit && next && ::GetAncestor(next, GA_ROOT) == ::GetAncestor(FHandle, GA_ROOT))
       OnExit();
     return result;
   }
