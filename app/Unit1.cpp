@@ -2,6 +2,7 @@
 
 #include "app/MainRules.h"
 #include "app/Pictures.h"
+#include "hotkeys/Unit2.h"
 #include "platform/win32/Win32Platform.h"
 #include "settings/uIniFileMgr.h"
 #include "ui/Application.h"
@@ -152,7 +153,14 @@ void TFrmBrimsel::PageControl1Change() {
     BtnRefreshList->SetHint(RefreshHints[static_cast<size_t>(page)]);
 }
 
-void TFrmBrimsel::SpeedButton4Click() { RegisterGlobalHotKeys(); }
+void TFrmBrimsel::SpeedButton4Click() {
+  // The dialog is freed however the steps end; a failure before the modal loop
+  // has returned skips the registration.
+  auto dialog = std::make_unique<TFrmHelp>(*this);
+  dialog->InitHotKeyBoxes();
+  dialog->ShowModal();
+  RegisterGlobalHotKeys();
+}
 
 void TFrmBrimsel::SetShellWindowShown(TCheckBox& box, const char* className,
                                       const char* captionChecked, const char* captionUnchecked) {

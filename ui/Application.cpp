@@ -21,10 +21,8 @@ void TApplication::Run(TForm& mainForm) {
   FTerminated = false;
   mainForm.Show();
   MSG msg;
-  while (!FTerminated && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
+  while (!FTerminated && ::GetMessageW(&msg, nullptr, 0, 0) > 0)
+    DispatchLoopMessage(msg);
 }
 
 void TApplication::Terminate() {
@@ -46,6 +44,18 @@ void TApplication::HandleException() {
   } catch (...) {
     ShowException("Unknown failure");
   }
+}
+
+void DispatchLoopMessage(MSG& msg) {
+  // Only these: Escape, Enter and the rest must reach the controls themselves.
+  bool navigation = (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) || msg.message == WM_SYSCHAR;
+  if (navigation && msg.hwnd) {
+    HWND root = ::GetAncestor(msg.hwnd, GA_ROOT);
+    if (root && ::IsDialogMessageW(root, &msg))
+      return;
+  }
+  ::TranslateMessage(&msg);
+  ::DispatchMessageW(&msg);
 }
 
 std::wstring WithFullStop(const std::wstring& message) {

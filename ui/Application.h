@@ -45,6 +45,10 @@ template <class THandler> void RunGuarded(THandler&& handler) {
   }
 }
 
+// Dispatches one message of a message loop; Tab and accelerator characters go to the
+// dialog navigation of the window they belong to.
+void DispatchLoopMessage(MSG& msg);
+
 // The failure message as shown: a full stop added when its last character sorts after ".".
 std::wstring WithFullStop(const std::wstring& message);
 

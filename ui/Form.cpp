@@ -73,7 +73,7 @@ void TForm::Show() {
   ::ShowWindow(FHandle, SW_SHOW);
   ::SetForegroundWindow(FHandle);
   if (OnShow)
-    OnShow();
+    RunGuarded(OnShow);
 }
 
 void TForm::Hide() { ::ShowWindow(FHandle, SW_HIDE); }
@@ -94,8 +94,7 @@ int TForm::ShowModal() {
       quit = true;
       break;
     }
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
+    DispatchLoopMessage(msg);
   }
   FModal = false;
   if (owner)

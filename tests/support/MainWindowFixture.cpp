@@ -28,6 +28,7 @@ TTempFolder::~TTempFolder() {
 
 void MainWindowFixture::SetUp() {
   Application.Initialize();
+  Boxes = std::make_unique<TMessageBoxWatcher>();
   System = std::make_unique<TMainPlatform>(TMainPlatform{Windows, HotKeys});
   Store = std::make_unique<TIniFileMgr>(Profile, Folder.Path() + "System.ini");
   IniFileMgr = Store.get();
@@ -39,6 +40,11 @@ void MainWindowFixture::TearDown() {
   Main.reset();
   IniFileMgr = nullptr;
   Store.reset();
+  std::vector<TSeenBox> seen = Boxes->Seen();
+  Boxes.reset();
+  if (!ExpectBoxes)
+    for (const TSeenBox& box : seen)
+      ADD_FAILURE() << "unexpected message box: " << Utf8(box.Text);
 }
 
 void MainWindowFixture::WriteSetting(const std::string& key, const std::string& value) {

@@ -67,6 +67,10 @@ protected:
   bool MainVisible() const { return ::IsWindowVisible(Main->Handle()) != FALSE; }
   void CloseEditor(); // moves the focus to the list, as a press on it would
 
+  // Answers every message box, so that none can stall a test; a test that expects
+  // boxes looks at what it saw and sets ExpectBoxes.
+  std::unique_ptr<TMessageBoxWatcher> Boxes;
+  bool ExpectBoxes = false;
   TTempFolder Folder;
   platform::TWin32Profile Profile;
   platform::TWin32WindowManager Windows;

@@ -104,13 +104,13 @@ TEST_F(HotKeysTest, WhileTheEditorIsOpenEveryKeyOnlyReportsItIsInUse) {
   Click(Main->lstWindowName->Handle(), cell.x, cell.y);
   ASSERT_TRUE(Main->edtBossKey->Visible());
 
-  TMessageBoxWatcher boxes;
+  ExpectBoxes = true;
   for (WORD key : {'H', 'X'}) {
     PressChord({VK_MENU}, key);
-    ASSERT_TRUE(PumpUntil([&] { return boxes.Seen().size() == (key == 'H' ? 1u : 2u); }))
+    ASSERT_TRUE(PumpUntil([&] { return Boxes->Seen().size() == (key == 'H' ? 1u : 2u); }))
         << "no in-use message for Alt+" << static_cast<char>(key);
   }
-  for (const TSeenBox& seen : boxes.Seen())
+  for (const TSeenBox& seen : Boxes->Seen())
     EXPECT_EQ(Utf8(seen.Text), "当前快捷键已使用！");
   EXPECT_TRUE(Visible(checked));
   EXPECT_TRUE(MainVisible());
