@@ -7,6 +7,9 @@
 #include "ui/Form.h"
 #include "ui/ListView.h"
 #include "ui/StdControls.h"
+#include "ui/Text.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -62,6 +65,63 @@ TEST_F(ToolkitTest, SpeedButtonClickLeavesTheFocusWhereItWas) {
   kvtest::Click(button.Handle(), 20, 10);
   ASSERT_TRUE(kvtest::PumpUntil([&] { return clicks == 1; })) << "clicks: " << clicks;
   EXPECT_EQ(::GetFocus(), edit.Handle()) << "the speed button took the focus";
+}
+
+TEST_F(ToolkitTest, EditWithACaptureBoxShowsTheHotKeyOfRealPresses) {
+  TEdit edit(*Form, 10, 10, 120, 21);
+  THotKeyBox box(edit, ShowMessage);
+  std::vector<std::string> reported;
+  box.FOnAssigned = [&](const std::string& text, std::uint16_t, std::uint16_t) {
+    reported.push_back(text);
+  };
+  edit.SetFocus();
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return edit.Focused(); }));
+
+  kvtest::KeyDown(VK_MENU);
+  kvtest::KeyDown('X');
+  kvtest::KeyUp('X');
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return edit.GetText() == "Alt + X"; }))
+      << "the edit shows \"" << edit.GetText() << "\"";
+  kvtest::KeyUp(VK_MENU);
+  kvtest::PumpFor(100);
+  EXPECT_EQ(edit.GetText(), "Alt + X") << "a character reached the edit";
+  EXPECT_EQ(reported, std::vector<std::string>{"Alt + X"});
+  EXPECT_EQ(edit.Tag, AltKeyCode);
+}
+
+// A failure nobody catches is shown in the stop box captioned with the title, with a
+// full stop added when the message's last character sorts after one.
+TEST_F(ToolkitTest, UncaughtFailureBoxAddsAFullStopAfterHigherLastCharacters) {
+  struct TCase {
+    std::string Message; // system code page
+    std::wstring Shown;
+  } cases[] = {
+      {"Unable to write to C:\\x\\System.ini", L"Unable to write to C:\\x\\System.ini."},
+      {"Already ends.", L"Already ends."},
+      {"ends with a comma,", L"ends with a comma,"},
+      {"ends with a dash-", L"ends with a dash-"},
+      {"ends with a slash/", L"ends with a slash/."},
+      {WideToSystem(L"\x5931\x8D25"), L"\x5931\x8D25."},
+      {"", L""},
+  };
+  Application.SetTitle("Kestrovane");
+  TCheckBox trigger(*Form, "trigger", 10, 40, 100, 17);
+  std::string failure;
+  trigger.OnClick = [&] { throw std::runtime_error(failure); };
+  kvtest::TMessageBoxWatcher boxes;
+  for (const TCase& c : cases) {
+    failure = c.Message;
+    ::SendMessageW(trigger.Handle(), BM_CLICK, 0, 0);
+  }
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return boxes.Seen().size() == std::size(cases); }))
+      << "boxes seen: " << boxes.Seen().size();
+  std::vector<kvtest::TSeenBox> seen = boxes.Seen();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(seen[i].Text, cases[i].Shown) << "message " << i;
+    EXPECT_EQ(seen[i].Caption, L"Kestrovane") << "message " << i;
+    EXPECT_TRUE(seen[i].StopIcon) << "message " << i;
+  }
+  EXPECT_TRUE(::IsWindow(Form->Handle())) << "the failure ended the form";
 }
 
 } // namespace
