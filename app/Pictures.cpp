@@ -41,9 +41,10 @@ void DrawRefreshPicture(HDC dc, const RECT& area, bool enabled) {
   COLORREF color = Tint(RGB(0, 128, 0), enabled);
   TGdiObject pen(::CreatePen(PS_SOLID, 2, color));
   HGDIOBJ old = ::SelectObject(dc, pen.Get());
-  ::Arc(dc, c.x - 6, c.y - 6, c.x + 6, c.y + 6, c.x + 6, c.y - 2, c.x + 2, c.y - 6);
+  // Round from the upper right, over the top and the left, to the right side.
+  ::Arc(dc, c.x - 6, c.y - 6, c.x + 7, c.y + 7, c.x + 5, c.y - 6, c.x + 7, c.y + 1);
   ::SelectObject(dc, old);
-  POINT head[] = {{c.x + 3, c.y - 3}, {c.x + 8, c.y - 3}, {c.x + 6, c.y + 2}};
+  POINT head[] = {{c.x + 2, c.y - 1}, {c.x + 10, c.y - 1}, {c.x + 6, c.y + 4}};
   FillPolygon(dc, head, 3, color);
 }
 
