@@ -111,12 +111,15 @@ LRESULT TListView::SubclassProc(UINT message, WPARAM wParam, LPARAM lParam) {
   TMouseButton button;
   switch (message) {
   case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK: // the second press of a double click is a press as well
     button = TMouseButton::Left;
     break;
   case WM_RBUTTONDOWN:
+  case WM_RBUTTONDBLCLK:
     button = TMouseButton::Right;
     break;
   case WM_MBUTTONDOWN:
+  case WM_MBUTTONDBLCLK:
     button = TMouseButton::Middle;
     break;
   default:

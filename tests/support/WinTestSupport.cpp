@@ -49,9 +49,16 @@ void SendKey(WORD key, bool up) {
 } // namespace
 
 void MoveMouse(HWND window, int x, int y) {
+  // Absolute input coordinates are scaled to 65536 and back and may land a pixel off;
+  // the cursor is placed exactly.
   POINT at{x, y};
   ::ClientToScreen(window, &at);
-  SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at.x, at.y);
+  ::SetCursorPos(at.x, at.y);
+  PumpUntil([&] {
+    POINT now;
+    ::GetCursorPos(&now);
+    return now.x == at.x && now.y == at.y;
+  }, 1000);
   PumpFor(30);
 }
 
@@ -59,8 +66,8 @@ void Click(HWND window, int x, int y, TButton button) {
   // Two presses within the double-click time would arrive as a double click.
   static DWORD lastClick = 0;
   DWORD since = ::GetTickCount() - lastClick;
-  if (lastClick != 0 && since <= ::GetDoubleClickTime())
-    PumpFor(static_cast<int>(::GetDoubleClickTime() - since) + 50);
+  if (lastClick != 0 && since <= ::GetDoubleClickTime() + 150)
+    PumpFor(static_cast<int>(::GetDoubleClickTime() - since) + 200);
   MoveMouse(window, x, y);
   DWORD down = button == TButton::Left    ? MOUSEEVENTF_LEFTDOWN
                : button == TButton::Right ? MOUSEEVENTF_RIGHTDOWN

@@ -88,9 +88,13 @@ TEST_F(WindowsPageTest, LeftPressActsByColumn) {
     CloseEditor();
     row->SetChecked(true); // set from outside: the flag learns it only from a press
     window->FChecked = false;
+    Main->FCurrentWindow = nullptr;
     POINT at = RowPoint(row, c.X);
     Click(Main->lstWindowName->Handle(), at.x, at.y);
-    PumpFor(50);
+    PumpUntil([&] {
+      return Main->FCurrentWindow == window && window->FChecked == c.CopiesCheck &&
+             Main->edtBossKey->Visible() == c.OpensEditor;
+    }, 1000);
     EXPECT_EQ(window->FChecked, c.CopiesCheck);
     EXPECT_EQ(Main->edtBossKey->Visible(), c.OpensEditor);
     EXPECT_EQ(Main->FCurrentWindow, window);
