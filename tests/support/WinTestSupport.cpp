@@ -26,13 +26,15 @@ void PumpFor(int ms) {
 
 namespace {
 
-void SendMouse(DWORD flags, int screenX = 0, int screenY = 0) {
+// Input coordinates are scaled to 65536; rounding up lands back on the very pixel.
+void SendMouse(DWORD flags, POINT screen = {}) {
   INPUT input{};
   input.type = INPUT_MOUSE;
   input.mi.dwFlags = flags;
   if (flags & MOUSEEVENTF_ABSOLUTE) {
-    input.mi.dx = (screenX * 65536 + 32768) / ::GetSystemMetrics(SM_CXSCREEN);
-    input.mi.dy = (screenY * 65536 + 32768) / ::GetSystemMetrics(SM_CYSCREEN);
+    int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    input.mi.dx = (screen.x * 65536 + width - 1) / width;
+    input.mi.dy = (screen.y * 65536 + height - 1) / height;
   }
   ::SendInput(1, &input, sizeof(input));
 }
@@ -46,39 +48,73 @@ void SendKey(WORD key, bool up) {
   ::SendInput(1, &input, sizeof(input));
 }
 
-} // namespace
+const DWORD SettleMs = 150;
+const DWORD ResendMs = 300;
+DWORD LastClick = 0;
 
-void MoveMouse(HWND window, int x, int y) {
-  // Absolute input coordinates are scaled to 65536 and back and may land a pixel off;
-  // the cursor is placed exactly.
-  POINT at{x, y};
-  ::ClientToScreen(window, &at);
-  ::SetCursorPos(at.x, at.y);
-  PumpUntil([&] {
-    POINT now;
-    ::GetCursorPos(&now);
-    return now.x == at.x && now.y == at.y;
-  }, 1000);
-  PumpFor(30);
+// Two presses within the double-click time would arrive as a double click.
+void WaitPastDoubleClickTime() {
+  DWORD since = ::GetTickCount() - LastClick;
+  if (LastClick != 0 && since <= ::GetDoubleClickTime() + 150)
+    PumpFor(static_cast<int>(::GetDoubleClickTime() - since) + 200);
 }
 
-void Click(HWND window, int x, int y, TButton button) {
-  // Two presses within the double-click time would arrive as a double click.
-  static DWORD lastClick = 0;
-  DWORD since = ::GetTickCount() - lastClick;
-  if (lastClick != 0 && since <= ::GetDoubleClickTime() + 150)
-    PumpFor(static_cast<int>(::GetDoubleClickTime() - since) + 200);
-  MoveMouse(window, x, y);
+POINT ScreenPoint(HWND window, int x, int y) {
+  POINT at{x, y};
+  ::ClientToScreen(window, &at);
+  return at;
+}
+
+} // namespace
+
+// Under Wine the pointer has two positions that may disagree for a while: Wine's, which
+// input goes by, and the X server's, reported back late (moving Wine's pointer back) and
+// read by GetCursorPos once the pointer rests. So a move waits until the pointer has
+// rested over the window meant, and every press and release carries its own position.
+bool MoveMouse(HWND window, int x, int y) {
+  POINT target = ScreenPoint(window, x, y);
+  SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, target);
+  DWORD settledSince = 0;
+  DWORD lastMove = ::GetTickCount();
+  return PumpUntil(
+      [&] {
+        POINT at{};
+        ::GetCursorPos(&at);
+        DWORD now = ::GetTickCount();
+        if (at.x == target.x && at.y == target.y && ::WindowFromPoint(at) == window) {
+          if (settledSince == 0)
+            settledSince = now;
+          return now - settledSince >= SettleMs;
+        }
+        settledSince = 0;
+        if (now - lastMove >= ResendMs) {
+          // A move to where Wine already thinks the pointer is does not move the X
+          // pointer; by way of the pixel beside it, it does.
+          SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, POINT{target.x + 1, target.y});
+          SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, target);
+          lastMove = now;
+        }
+        return false;
+      },
+      3000);
+}
+
+bool Click(HWND window, int x, int y, TButton button) {
+  WaitPastDoubleClickTime();
+  if (!MoveMouse(window, x, y))
+    return false;
   DWORD down = button == TButton::Left    ? MOUSEEVENTF_LEFTDOWN
                : button == TButton::Right ? MOUSEEVENTF_RIGHTDOWN
                                           : MOUSEEVENTF_MIDDLEDOWN;
   DWORD up = button == TButton::Left    ? MOUSEEVENTF_LEFTUP
              : button == TButton::Right ? MOUSEEVENTF_RIGHTUP
                                         : MOUSEEVENTF_MIDDLEUP;
-  SendMouse(down);
-  SendMouse(up);
-  lastClick = ::GetTickCount();
+  POINT target = ScreenPoint(window, x, y);
+  SendMouse(down | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, target);
+  SendMouse(up | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, target);
+  LastClick = ::GetTickCount();
   PumpFor(100);
+  return true;
 }
 
 void KeyDown(WORD key) { SendKey(key, false); }

@@ -20,9 +20,11 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 void PumpFor(int ms);
 
 enum class TButton { Left, Right, Middle };
-// A real press and release at a point of the window's client area.
-void Click(HWND window, int x, int y, TButton button = TButton::Left);
-void MoveMouse(HWND window, int x, int y);
+// A real press and release at a point of the window's client area; false when the
+// pointer never settled there (nothing is pressed then).
+bool Click(HWND window, int x, int y, TButton button = TButton::Left);
+// Moves the pointer there and waits until it rests over that very window.
+bool MoveMouse(HWND window, int x, int y);
 void KeyDown(WORD key);
 void KeyUp(WORD key);
 // Holds each modifier, taps the key, releases the modifiers.

@@ -11,7 +11,7 @@ protected:
   void OpenEditor(TListItem* row) {
     CloseEditor();
     POINT cell = RowPoint(row, 60);
-    Click(Main->lstWindowName->Handle(), cell.x, cell.y);
+    ASSERT_TRUE(Click(Main->lstWindowName->Handle(), cell.x, cell.y)) << "the pointer never settled";
     ASSERT_TRUE(Main->edtBossKey->Visible()) << "the editor did not open";
   }
   TWindow* WindowOf(TListItem* row) { return static_cast<TWindow*>(row->Data); }

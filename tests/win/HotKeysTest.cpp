@@ -101,7 +101,7 @@ TEST_F(HotKeysTest, WhileTheEditorIsOpenEveryKeyOnlyReportsItIsInUse) {
   TListItem* row = ListChecked(checked);
   ASSERT_NE(row, nullptr);
   POINT cell = RowPoint(row, 60);
-  Click(Main->lstWindowName->Handle(), cell.x, cell.y);
+  ASSERT_TRUE(Click(Main->lstWindowName->Handle(), cell.x, cell.y)) << "the pointer never settled";
   ASSERT_TRUE(Main->edtBossKey->Visible());
 
   ExpectBoxes = true;

@@ -44,9 +44,9 @@ TEST_F(ToolkitTest, ListViewRowCheckFollowsARealClickOnItsBox) {
   RECT row = first->DisplayRect();
   int boxX = row.left + 8, boxY = (row.top + row.bottom) / 2;
 
-  kvtest::Click(list.Handle(), boxX, boxY);
+  ASSERT_TRUE(kvtest::Click(list.Handle(), boxX, boxY)) << "the pointer never settled";
   ASSERT_TRUE(kvtest::PumpUntil([&] { return first->Checked(); })) << "first click did not check the row";
-  kvtest::Click(list.Handle(), boxX, boxY);
+  ASSERT_TRUE(kvtest::Click(list.Handle(), boxX, boxY)) << "the pointer never settled";
   ASSERT_TRUE(kvtest::PumpUntil([&] { return !first->Checked(); })) << "second click did not uncheck the row";
 
   // The handler runs after the view has applied the press.
@@ -62,7 +62,7 @@ TEST_F(ToolkitTest, SpeedButtonClickLeavesTheFocusWhereItWas) {
   edit.SetFocus();
   ASSERT_TRUE(kvtest::PumpUntil([&] { return edit.Focused(); }));
 
-  kvtest::Click(button.Handle(), 20, 10);
+  ASSERT_TRUE(kvtest::Click(button.Handle(), 20, 10)) << "the pointer never settled";
   ASSERT_TRUE(kvtest::PumpUntil([&] { return clicks == 1; })) << "clicks: " << clicks;
   EXPECT_EQ(::GetFocus(), edit.Handle()) << "the speed button took the focus";
 }

@@ -45,7 +45,7 @@ TEST_F(WindowsPageTest, RefreshKeepsHiddenRowsCheckedDropsDestroyedAddsNewUnchec
   TListItem* row = RowOf(kept.Handle());
   ASSERT_NE(row, nullptr);
   POINT box = RowPoint(row, 8);
-  Click(Main->lstWindowName->Handle(), box.x, box.y);
+  ASSERT_TRUE(Click(Main->lstWindowName->Handle(), box.x, box.y)) << "the pointer never settled";
   ASSERT_TRUE(PumpUntil([&] { return row->Checked(); }));
   Main->BtnHideWindowsClick();
   ASSERT_TRUE(PumpUntil([&] { return !::IsWindowVisible(kept.Handle()); }));
@@ -90,7 +90,7 @@ TEST_F(WindowsPageTest, LeftPressActsByColumn) {
     window->FChecked = false;
     Main->FCurrentWindow = nullptr;
     POINT at = RowPoint(row, c.X);
-    Click(Main->lstWindowName->Handle(), at.x, at.y);
+    ASSERT_TRUE(Click(Main->lstWindowName->Handle(), at.x, at.y)) << "the pointer never settled";
     PumpUntil([&] {
       return Main->FCurrentWindow == window && window->FChecked == c.CopiesCheck &&
              Main->edtBossKey->Visible() == c.OpensEditor;
@@ -117,7 +117,7 @@ TEST_F(WindowsPageTest, RightAndMiddlePressesDoNothing) {
   for (TButton button : {TButton::Right, TButton::Middle}) {
     for (int x : {8, 60}) {
       POINT at = RowPoint(row, x);
-      Click(Main->lstWindowName->Handle(), at.x, at.y, button);
+      ASSERT_TRUE(Click(Main->lstWindowName->Handle(), at.x, at.y, button)) << "the pointer never settled";
       ::SendMessageW(::GetForegroundWindow(), WM_CANCELMODE, 0, 0);
       PumpFor(50);
       EXPECT_EQ(Main->FCurrentWindow, nullptr) << "x = " << x;
@@ -133,11 +133,11 @@ TEST_F(WindowsPageTest, PressBelowTheLastRowKeepsTheCurrentRow) {
   TListItem* row = RowOf(target.Handle());
   ASSERT_NE(row, nullptr);
   POINT at = RowPoint(row, 150);
-  Click(Main->lstWindowName->Handle(), at.x, at.y);
+  ASSERT_TRUE(Click(Main->lstWindowName->Handle(), at.x, at.y)) << "the pointer never settled";
   ASSERT_EQ(Main->FCurrentItem, row);
   RECT client;
   ::GetClientRect(Main->lstWindowName->Handle(), &client);
-  Click(Main->lstWindowName->Handle(), 150, client.bottom - 5);
+  ASSERT_TRUE(Click(Main->lstWindowName->Handle(), 150, client.bottom - 5)) << "the pointer never settled";
   EXPECT_EQ(Main->FCurrentItem, row);
   EXPECT_EQ(Main->FCurrentWindow, row->Data);
 }
