@@ -134,5 +134,5 @@ private:
   static const wchar_t* ClassName();
 };
 
-// Creates a font object for the spec.
+// Creates a font object for the given face, height, weight and character set.
 HFONT CreateFontObject(const TFontSpec& font);
