@@ -7,6 +7,7 @@
 
 #include "app/Unit1.h"
 #include "platform/win32/Win32Platform.h"
+#include "platform/win32/Win32Shell.h"
 #include "settings/uIniFileMgr.h"
 #include "ui/Application.h"
 
@@ -16,12 +17,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   static platform::TWin32CodePage codePage;
   static platform::TWin32WindowManager windows;
   static platform::TWin32HotKeys hotKeys;
+  static platform::TWin32Shell shell;
 
   CreateSettingsStore(profile, module, codePage);
   Application.Initialize();
   Application.SetTitle("Kestrovane");
   {
-    TMainPlatform system{windows, hotKeys};
+    TMainPlatform system{windows, hotKeys, shell};
     auto mainWindow = std::make_unique<TFrmBrimsel>(system);
     FrmBrimsel = mainWindow.get();
     Application.Run(*mainWindow);

@@ -102,11 +102,12 @@ void TFrmBrimsel::CreateControls() {
       std::vector<TListColumn>{{"选择", 40}, {"图标名称", 350}});
 
   PopupMenu1 = std::make_unique<TPopupMenu>();
-  PopupMenu1->Add("打开文件", nullptr);
-  PopupMenu1->Add("取消隐藏", nullptr);
+  PopupMenu1->Add("打开文件", [this] { PopOpenClick(); });
+  PopupMenu1->Add("取消隐藏", [this] { PopDelClick(); });
   lstFiles = std::make_unique<TListBox>(*TabSheet2, 0, 0, TabSheet2->Width(), TabSheet2->Height(),
                                         13);
   lstFiles->PopupMenu = PopupMenu1.get();
+  lstFiles->OnKeyDown = [this](std::uint16_t& key, WPARAM) { lstFilesKeyDown(key); };
 }
 
 // --- start, close, destroy ------------------------------------------------------
@@ -118,6 +119,7 @@ void TFrmBrimsel::FormCreate() {
   FBossKeyBox->FOnAssigned = [this](const std::string& text, std::uint16_t modifier,
                                     std::uint16_t key) { BossKeyAssigned(text, modifier, key); };
   FBossKeyBox->FOnCleared = [this] { BossKeyCleared(); };
+  LoadFileList();
   RegisterGlobalHotKeys();
   BtnRefreshList->SetHint(RefreshHints[0]);
 }
@@ -125,6 +127,7 @@ void TFrmBrimsel::FormCreate() {
 void TFrmBrimsel::FormClose(TCloseAction&) {
   if (FWindowList)
     FWindowList->ShowAll();
+  SaveFileList();
 }
 
 void TFrmBrimsel::FormDestroy() {

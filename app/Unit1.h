@@ -6,6 +6,7 @@
 #include "hiding/uWindowsHider.h"
 #include "hotkeys/HotKeyIds.h"
 #include "hotkeys/uHotKeyBox.h"
+#include "platform/Shell.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
 #include "ui/ListView.h"
@@ -16,6 +17,7 @@
 struct TMainPlatform {
   platform::IWindowManager& Windows;
   platform::IHotKeys& HotKeys;
+  platform::IShell& Shell;
 };
 
 // The main window "Tarnvell": the windows, tray and files pages, the global hot keys
@@ -86,6 +88,18 @@ public:
                           TWindow* window);
   void ClearWindowHotKey(TWindow* window);
   void edtBossKeyExit();
+
+  // Files page: the hidden-file list (app/Unit1Files.cpp).
+  bool IsFileHidden(const std::string& path);
+  void HideFile(const std::string& path);
+  void UnhideFile(const std::string& path);
+  void LoadFileList();
+  void SaveFileList();
+  void UnhideSelectedFile();
+  void RunAttrib(bool clearAttributes, const std::string& path);
+  void PopOpenClick();
+  void PopDelClick();
+  void lstFilesKeyDown(std::uint16_t& key);
 
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingShell.h"
 #include "WinTestSupport.h"
 #include "app/Unit1.h"
 #include "platform/win32/Win32Platform.h"
@@ -75,6 +76,7 @@ protected:
   platform::TWin32Profile Profile;
   platform::TWin32WindowManager Windows;
   TRecordingHotKeys HotKeys;
+  TRecordingShell Shell; // no test runs a real command
   std::unique_ptr<TMainPlatform> System;
   std::unique_ptr<TIniFileMgr> Store;
   std::unique_ptr<TFrmBrimsel> Main;

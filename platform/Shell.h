@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "platform/WindowManager.h"
+
+namespace platform {
+
+// Starting other programs: commands and the file manager.
+class IShell {
+public:
+  virtual ~IShell() = default;
+  // Starts the command line with no window shown and does not wait for it; a command
+  // that does not start is dropped.
+  virtual void RunHidden(const std::string& commandLine) = 0;
+  // Opens the path in "Explorer.exe" for the owner window; failures are dropped.
+  virtual void OpenInExplorer(THandle owner, const std::string& path) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Shell.h"
+
+namespace platform {
+
+class TWin32Shell final : public IShell {
+public:
+  void RunHidden(const std::string& commandLine) override;
+  void OpenInExplorer(THandle owner, const std::string& path) override;
+};
+
+} // namespace platform

@@ -1,0 +1,229 @@
+// The files page: the hidden-file list in the settings, the attribute command, the
+// Delete key's question and the popup entries.
+
+#include "MainWindowFixture.h"
+#include "QuestionBoxWatcher.h"
+
+namespace kvtest {
+namespace {
+
+using namespace std::string_literals;
+using TEntries = std::vector<std::string>;
+
+class HiddenFilesTest : public MainWindowFixture {
+protected:
+  TEntries Listed() const {
+    TEntries entries;
+    for (int i = 0; i < Main->lstFiles->Count(); ++i)
+      entries.push_back(Main->lstFiles->Item(i));
+    return entries;
+  }
+
+  void ShowFilesPage() {
+    Main->PageControl1->SetActivePageIndex(2);
+    Main->PageControl1Change();
+    Main->lstFiles->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return Main->lstFiles->Focused(); }, 2000))
+        << "the files list never got the focus";
+  }
+
+  // Presses Delete on the files list while the watcher answers the question; returns
+  // the questions seen.
+  std::vector<TSeenQuestion> PressDelete(TAnswer answer, const std::vector<WORD>& modifiers = {},
+                                         int waitMs = 5000) {
+    Boxes.reset(); // the plain watcher would answer OK
+    std::vector<TSeenQuestion> seen;
+    {
+      TQuestionBoxWatcher watcher(answer);
+      PressChord(modifiers, VK_DELETE);
+      PumpUntil([&] { return !watcher.Seen().empty(); }, waitMs);
+      seen = watcher.Seen();
+    }
+    Boxes = std::make_unique<TMessageBoxWatcher>();
+    return seen;
+  }
+
+  std::string StoredFileValue() {
+    return Profile.ReadString(Folder.Path() + "System.ini", "system", "File", "<none>");
+  }
+};
+
+TEST_F(HiddenFilesTest, LoadsTheStoredTextLineByLineUpToTheFirstNul) {
+  WriteSetting("File",
+               BytesToHexText("C:\\My Files\\a.txt\r\nD:\\y\n\r\nC:\\z\rE:\\w\0F:\\gone\r\n"s));
+  CreateMainWindow();
+
+  EXPECT_EQ(Listed(), (TEntries{"C:\\My Files\\a.txt", "D:\\y", "", "C:\\z", "E:\\w"}));
+  EXPECT_EQ(Main->lstFiles->ItemIndex(), -1);
+}
+
+TEST_F(HiddenFilesTest, AMissingValueGivesAnEmptyList) {
+  CreateMainWindow();
+  EXPECT_EQ(Main->lstFiles->Count(), 0);
+}
+
+TEST_F(HiddenFilesTest, ClosingWritesTheListAsHexTextEndingInCrLf) {
+  WriteSetting("File", BytesToHexText("C:\\a\nC:\\b c"));
+  CreateMainWindow();
+  Main->HideFile("D:\\new");
+  ASSERT_EQ(StoredFileValue(), BytesToHexText("C:\\a\nC:\\b c")) << "written before closing";
+
+  Main->Close();
+
+  std::string stored = StoredFileValue();
+  EXPECT_EQ(stored, "433A5C610D0A"
+                    "433A5C6220630D0A"
+                    "443A5C6E65770D0A");
+  EXPECT_EQ(stored.substr(stored.size() - 4), "0D0A");
+}
+
+TEST_F(HiddenFilesTest, ClosingWithAnEmptyListWritesAnEmptyValue) {
+  WriteSetting("File", BytesToHexText("C:\\a\r\n"));
+  CreateMainWindow();
+  Main->UnhideFile("C:\\a");
+  Main->Close();
+  EXPECT_EQ(StoredFileValue(), "");
+}
+
+TEST_F(HiddenFilesTest, HidingAppendsAndSetsBothAttributesOnTheQuotedPath) {
+  CreateMainWindow();
+  Main->HideFile("C:\\My Files\\a b.txt");
+  Main->HideFile("C:\\My Files\\a b.txt");
+
+  EXPECT_EQ(Listed(), (TEntries{"C:\\My Files\\a b.txt", "C:\\My Files\\a b.txt"}));
+  EXPECT_EQ(Shell.Commands, (TEntries{"attrib +h +s \"C:\\My Files\\a b.txt\"",
+                                      "attrib +h +s \"C:\\My Files\\a b.txt\""}));
+}
+
+TEST_F(HiddenFilesTest, UnhidingFromThePickerRemovesEveryEqualEntryButRespectsCase) {
+  WriteSetting("File",
+               BytesToHexText("C:\\x\\y.txt\r\nC:\\X\\Y.TXT\r\nC:\\other\r\nC:\\x\\y.txt\r\n"));
+  CreateMainWindow();
+  EXPECT_TRUE(Main->IsFileHidden("c:\\x\\Y.txt")) << "membership ignores letter case";
+  EXPECT_FALSE(Main->IsFileHidden("C:\\x\\y.tx"));
+
+  Main->UnhideFile("C:\\x\\y.txt");
+
+  EXPECT_EQ(Listed(), (TEntries{"C:\\X\\Y.TXT", "C:\\other"}));
+  EXPECT_EQ(Shell.Commands, (TEntries{"attrib -h -s \"C:\\x\\y.txt\""}));
+}
+
+TEST_F(HiddenFilesTest, APathWithADoubleQuoteIsListedButNoCommandRuns) {
+  CreateMainWindow();
+  Main->HideFile("C:\\a\" & del /q C:\\b \"");
+  EXPECT_EQ(Main->lstFiles->Count(), 1);
+  EXPECT_TRUE(Shell.Commands.empty()) << Shell.Commands.front();
+}
+
+TEST_F(HiddenFilesTest, DeleteAnsweredYesUnhidesOnlyTheSelectedEntry) {
+  struct TCase {
+    const char* Name;
+    std::vector<WORD> Modifiers;
+  };
+  const TCase cases[] = {{"Delete alone", {}}, {"with Ctrl held", {VK_CONTROL}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteSetting("File", BytesToHexText("C:\\My Files\\a.txt\r\nC:\\b\r\nC:\\My Files\\a.txt\r\n"));
+    Shell.Commands.clear();
+    CreateMainWindow();
+    ShowFilesPage();
+    Main->lstFiles->SetItemIndex(2);
+
+    std::vector<TSeenQuestion> seen = PressDelete(TAnswer::Yes, c.Modifiers);
+
+    ASSERT_EQ(seen.size(), 1u) << "questions asked";
+    EXPECT_EQ(Utf8(seen[0].Caption), "Confirm");
+    EXPECT_EQ(Utf8(seen[0].Text), "确定取消路径[C:\\My Files\\a.txt]的隐藏吗");
+    EXPECT_TRUE(seen[0].HasYes && seen[0].HasNo);
+    EXPECT_TRUE(seen[0].HasIcon);
+    EXPECT_EQ(seen[0].DefaultButton, IDYES);
+    EXPECT_TRUE(seen[0].ClosedByAnswer);
+    EXPECT_EQ(Listed(), (TEntries{"C:\\My Files\\a.txt", "C:\\b"}));
+    EXPECT_EQ(Shell.Commands, (TEntries{"attrib -h -s \"C:\\My Files\\a.txt\""}));
+    Main->DoDestroy();
+    Main.reset();
+  }
+}
+
+TEST_F(HiddenFilesTest, NoEscapeAndTheCloseBoxChangeNothing) {
+  struct TCase {
+    const char* Name;
+    TAnswer Answer;
+  };
+  const TCase cases[] = {
+      {"No", TAnswer::No}, {"Escape", TAnswer::Escape}, {"close box", TAnswer::CloseBox}};
+  WriteSetting("File", BytesToHexText("C:\\a\r\nC:\\b\r\n"));
+  CreateMainWindow();
+  ShowFilesPage();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Main->lstFiles->SetItemIndex(0);
+    std::vector<TSeenQuestion> seen = PressDelete(c.Answer);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].ClosedByAnswer) << "the box did not close on its own";
+    EXPECT_EQ(Listed(), (TEntries{"C:\\a", "C:\\b"}));
+    EXPECT_TRUE(Shell.Commands.empty());
+  }
+}
+
+TEST_F(HiddenFilesTest, WithNothingSelectedDeleteAndThePopupEntriesDoNothing) {
+  WriteSetting("File", BytesToHexText("C:\\a\r\n"));
+  CreateMainWindow();
+  ShowFilesPage();
+  Main->lstFiles->SetItemIndex(-1);
+
+  std::vector<TSeenQuestion> seen = PressDelete(TAnswer::Yes, {}, 1000);
+  const auto& entries = Main->PopupMenu1->Items();
+  ASSERT_EQ(entries.size(), 2u);
+  entries[0].OnClick();
+  entries[1].OnClick();
+  PumpFor(300);
+
+  EXPECT_TRUE(seen.empty()) << "a question was asked";
+  EXPECT_EQ(Listed(), (TEntries{"C:\\a"}));
+  EXPECT_TRUE(Shell.Commands.empty());
+  EXPECT_TRUE(Shell.Opened.empty());
+}
+
+TEST_F(HiddenFilesTest, OpenFileShowsTheSelectedPathInExplorer) {
+  WriteSetting("File", BytesToHexText("C:\\a\r\nC:\\My Files\\b\\\r\n"));
+  CreateMainWindow();
+  Main->lstFiles->SetItemIndex(1);
+
+  const auto& entries = Main->PopupMenu1->Items();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Caption, "打开文件");
+  entries[0].OnClick();
+
+  ASSERT_EQ(Shell.Opened.size(), 1u);
+  EXPECT_EQ(Shell.Opened[0].Path, "C:\\My Files\\b\\");
+  EXPECT_EQ(Shell.Opened[0].Owner, platform::FromHwnd(Main->Handle()));
+  EXPECT_EQ(Listed(), (TEntries{"C:\\a", "C:\\My Files\\b\\"}));
+}
+
+TEST_F(HiddenFilesTest, UnhideEntryOfThePopupAsksLikeTheDeleteKey) {
+  WriteSetting("File", BytesToHexText("C:\\a\r\nC:\\b\r\n"));
+  CreateMainWindow();
+  Main->lstFiles->SetItemIndex(0);
+  const auto& entries = Main->PopupMenu1->Items();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].Caption, "取消隐藏");
+
+  Boxes.reset();
+  std::vector<TSeenQuestion> seen;
+  {
+    TQuestionBoxWatcher watcher(TAnswer::Yes);
+    entries[1].OnClick();
+    PumpUntil([&] { return !watcher.Seen().empty(); }); // written down after it closed
+    seen = watcher.Seen();
+  }
+  Boxes = std::make_unique<TMessageBoxWatcher>();
+
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(Utf8(seen[0].Text), "确定取消路径[C:\\a]的隐藏吗");
+  EXPECT_EQ(Listed(), (TEntries{"C:\\b"}));
+  EXPECT_EQ(Shell.Commands, (TEntries{"attrib -h -s \"C:\\a\""}));
+}
+
+} // namespace
+} // namespace kvtest
