@@ -8,6 +8,7 @@
 #include "app/Unit1.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Shell.h"
+#include "platform/win32/Win32ShellToolbar.h"
 #include "settings/uIniFileMgr.h"
 #include "ui/Application.h"
 
@@ -18,12 +19,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   static platform::TWin32WindowManager windows;
   static platform::TWin32HotKeys hotKeys;
   static platform::TWin32Shell shell;
+  static platform::TWin32ShellToolbar tray; // takes the Windows version now, once
 
   CreateSettingsStore(profile, module, codePage);
   Application.Initialize();
   Application.SetTitle("Kestrovane");
   {
-    TMainPlatform system{windows, hotKeys, shell};
+    TMainPlatform system{windows, hotKeys, shell, tray};
     auto mainWindow = std::make_unique<TFrmBrimsel>(system);
     FrmBrimsel = mainWindow.get();
     Application.Run(*mainWindow);

@@ -100,6 +100,9 @@ void TFrmBrimsel::CreateControls() {
   lstTrayIcons = std::make_unique<TListView>(
       *TabSheet3, 0, 0, TabSheet3->Width(), TabSheet3->Height(),
       std::vector<TListColumn>{{"选择", 40}, {"图标名称", 350}});
+  lstTrayIcons->OnMouseDown = [this](TMouseButton button, WPARAM, int x, int y) {
+    lstTrayIconsMouseDown(button, x, y);
+  };
 
   PopupMenu1 = std::make_unique<TPopupMenu>();
   PopupMenu1->Add("打开文件", [this] { PopOpenClick(); });
@@ -115,6 +118,8 @@ void TFrmBrimsel::CreateControls() {
 void TFrmBrimsel::FormCreate() {
   FWindowList = std::make_unique<TWindowList>(FSystem.Windows);
   FillWindowList(*lstWindowName);
+  FTrayList = std::make_unique<TTrayIconList>(FSystem.Tray);
+  FillTrayList();
   FBossKeyBox = std::make_unique<THotKeyBox>(*edtBossKey, ShowMessage);
   FBossKeyBox->FOnAssigned = [this](const std::string& text, std::uint16_t modifier,
                                     std::uint16_t key) { BossKeyAssigned(text, modifier, key); };
@@ -127,12 +132,15 @@ void TFrmBrimsel::FormCreate() {
 void TFrmBrimsel::FormClose(TCloseAction&) {
   if (FWindowList)
     FWindowList->ShowAll();
+  if (FTrayList)
+    FTrayList->ShowAll();
   SaveFileList();
 }
 
 void TFrmBrimsel::FormDestroy() {
   FCurrentWindow = nullptr;
   FCurrentItem = nullptr;
+  FTrayList.reset();
   FWindowList.reset();
 }
 
@@ -142,6 +150,9 @@ void TFrmBrimsel::BtnRefreshListClick() {
   switch (PageControl1->ActivePageIndex()) {
   case 0:
     FillWindowList(*lstWindowName);
+    break;
+  case 1:
+    FillTrayList();
     break;
   default:
     break;
@@ -263,6 +274,42 @@ void TFrmBrimsel::lstWindowNameMouseDown(TMouseButton button, int x, int y) {
     case TRowHit::Elsewhere:
       break;
     }
+  } catch (...) {
+  }
+}
+
+// --- tray page -------------------------------------------------------------------
+
+void TFrmBrimsel::FillTrayList() {
+  try {
+    FTrayList->Refresh();
+    lstTrayIcons->Clear();
+    int count = FTrayList->Count();
+    for (int i = 0; i < count; ++i) {
+      TTrayIcon* icon = FTrayList->GetItem(i);
+      TListItem* row = lstTrayIcons->Add();
+      row->SetCaption(L"");
+      row->Data = icon;
+      row->AddSubItem(SystemToWide(icon->FCaption));
+      row->SetChecked(icon->FChecked);
+    }
+  } catch (...) {
+    lstTrayIcons->Clear(); // rows of a half-done refresh may name freed icons
+    ShowMessage("初始化托盘列表失败！");
+  }
+}
+
+// Wherever on the row the left press falls, the row's check is applied to its button.
+void TFrmBrimsel::lstTrayIconsMouseDown(TMouseButton button, int x, int y) {
+  try {
+    if (button != TMouseButton::Left)
+      return;
+    TListItem* row = lstTrayIcons->GetItemAt(x, y);
+    if (!row || !row->Data)
+      return;
+    auto* icon = static_cast<TTrayIcon*>(row->Data);
+    icon->SetVisible(!row->Checked());
+    icon->FChecked = row->Checked();
   } catch (...) {
   }
 }

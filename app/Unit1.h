@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "hiding/uTrayIconHider.h"
 #include "hiding/uWindowsHider.h"
 #include "hotkeys/HotKeyIds.h"
 #include "hotkeys/uHotKeyBox.h"
 #include "platform/Shell.h"
+#include "platform/ShellToolbar.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
 #include "ui/ListView.h"
@@ -18,6 +20,7 @@ struct TMainPlatform {
   platform::IWindowManager& Windows;
   platform::IHotKeys& HotKeys;
   platform::IShell& Shell;
+  platform::IShellToolbar& Tray;
 };
 
 // The main window "Tarnvell": the windows, tray and files pages, the global hot keys
@@ -50,6 +53,7 @@ public:
 
   // The window's own state.
   std::unique_ptr<TWindowList> FWindowList;
+  std::unique_ptr<TTrayIconList> FTrayList;
   TWindow* FCurrentWindow = nullptr; // not owned
   TListItem* FCurrentItem = nullptr; // not owned
   std::unique_ptr<THotKeyBox> FBossKeyBox;
@@ -75,6 +79,10 @@ public:
   void BtnHideWindowsClick() { SetCheckedWindowsVisible(false); }
   void BtnShowWindowsClick() { SetCheckedWindowsVisible(true); }
   void lstWindowNameMouseDown(TMouseButton button, int x, int y);
+
+  // Tray page.
+  void FillTrayList();
+  void lstTrayIconsMouseDown(TMouseButton button, int x, int y);
 
   // Global hot keys.
   std::uint16_t AddHotKey(const std::string& text, std::uint16_t modifier, std::uint16_t key);

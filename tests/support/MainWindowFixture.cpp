@@ -29,7 +29,7 @@ TTempFolder::~TTempFolder() {
 void MainWindowFixture::SetUp() {
   Application.Initialize();
   Boxes = std::make_unique<TMessageBoxWatcher>();
-  System = std::make_unique<TMainPlatform>(TMainPlatform{Windows, HotKeys, Shell});
+  System = std::make_unique<TMainPlatform>(TMainPlatform{Windows, HotKeys, Shell, Tray});
   Store = std::make_unique<TIniFileMgr>(Profile, Folder.Path() + "System.ini");
   IniFileMgr = Store.get();
 }

@@ -13,6 +13,7 @@
 #include "WinTestSupport.h"
 #include "app/Unit1.h"
 #include "platform/win32/Win32Platform.h"
+#include "platform/win32/Win32ShellToolbar.h"
 #include "settings/uIniFileMgr.h"
 
 namespace kvtest {
@@ -77,6 +78,7 @@ protected:
   platform::TWin32WindowManager Windows;
   TRecordingHotKeys HotKeys;
   TRecordingShell Shell; // no test runs a real command
+  platform::TWin32ShellToolbar Tray;
   std::unique_ptr<TMainPlatform> System;
   std::unique_ptr<TIniFileMgr> Store;
   std::unique_ptr<TFrmBrimsel> Main;
