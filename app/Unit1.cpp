@@ -124,6 +124,7 @@ void TFrmBrimsel::FormCreate() {
   FBossKeyBox->FOnAssigned = [this](const std::string& text, std::uint16_t modifier,
                                     std::uint16_t key) { BossKeyAssigned(text, modifier, key); };
   FBossKeyBox->FOnCleared = [this] { BossKeyCleared(); };
+  SetFilePickerCallbacks();
   LoadFileList();
   RegisterGlobalHotKeys();
   BtnRefreshList->SetHint(RefreshHints[0]);
@@ -138,6 +139,7 @@ void TFrmBrimsel::FormClose(TCloseAction&) {
 }
 
 void TFrmBrimsel::FormDestroy() {
+  ClearFilePickerCallbacks();
   FCurrentWindow = nullptr;
   FCurrentItem = nullptr;
   FTrayList.reset();
@@ -153,6 +155,9 @@ void TFrmBrimsel::BtnRefreshListClick() {
     break;
   case 1:
     FillTrayList();
+    break;
+  case 2:
+    ShowFilePicker();
     break;
   default:
     break;

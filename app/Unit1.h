@@ -108,6 +108,10 @@ public:
   void PopOpenClick();
   void PopDelClick();
   void lstFilesKeyDown(std::uint16_t& key);
+  void ShowFilePicker();
+  // The picker's callbacks name this window while it exists.
+  void SetFilePickerCallbacks();
+  void ClearFilePickerCallbacks();
 
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

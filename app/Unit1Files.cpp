@@ -4,7 +4,9 @@
 #include "app/Unit1.h"
 
 #include "app/HiddenFileRules.h"
+#include "filepicker/DrawTreeDemo.h"
 #include "settings/uIniFileMgr.h"
+#include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/Text.h"
 
@@ -84,4 +86,34 @@ void TFrmBrimsel::PopDelClick() {
 void TFrmBrimsel::lstFilesKeyDown(std::uint16_t& key) {
   if (key == VK_DELETE)
     UnhideSelectedFile();
+}
+
+void TFrmBrimsel::SetFilePickerCallbacks() {
+  OnHideFile = [this](const std::string& path) { HideFile(path); };
+  OnUnhideFile = [this](const std::string& path) { UnhideFile(path); };
+  OnIsFileHidden = [this](const std::string& path) { return IsFileHidden(path); };
+}
+
+void TFrmBrimsel::ClearFilePickerCallbacks() {
+  // A picker made after this window has gone must not call into it.
+  OnHideFile = nullptr;
+  OnUnhideFile = nullptr;
+  OnIsFileHidden = nullptr;
+}
+
+void TFrmBrimsel::ShowFilePicker() {
+  try {
+    auto picker = std::make_unique<TDrawTreeForm>(*this); // freed however this ends
+    RECT main;
+    ::GetWindowRect(FHandle, &main);
+    RECT own;
+    ::GetWindowRect(picker->Handle(), &own);
+    int width = own.right - own.left;
+    int left =
+        FilePickerLeft(::GetSystemMetrics(SM_CXSCREEN), main.left, main.right - main.left, width);
+    picker->SetBounds(left, main.top, width, own.bottom - own.top);
+    picker->ShowModal();
+  } catch (...) {
+    ShowMessage("初始化文件列表失败！");
+  }
 }
