@@ -63,7 +63,7 @@ TCheckTree::TCheckTree(TContainer& parent, int left, int top, int width, int hei
                        int itemHeight) {
   CreateChild(parent, WC_TREEVIEWW, L"",
               WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-                  TVS_SHOWSELALWAYS,
+                  TVS_SHOWSELALWAYS | TVS_NOTOOLTIPS, // nodes show no tooltip
               0, left, top, width, height);
   ::SendMessageW(FHandle, TVM_SETITEMHEIGHT, itemHeight, 0);
   FStateImages = CreateCheckBoxImages();
