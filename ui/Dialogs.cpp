@@ -6,8 +6,8 @@
 
 namespace {
 
-// A Yes/No message box has no cancel button, so the system ignores Escape and greys
-// the close box; the question wants both to mean No.
+// A Yes/No message box has no cancel button, so Windows ignores Escape and greys the
+// close box (Wine closes it all the same); the question wants both to mean No.
 LRESULT CALLBACK CancelMeansNo(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                DWORD_PTR) {
   if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
