@@ -6,25 +6,6 @@ namespace kvtest {
 
 namespace {
 
-struct TBoxSearch {
-  DWORD Process;
-  HWND Found = nullptr;
-};
-
-BOOL CALLBACK FindBox(HWND window, LPARAM data) {
-  auto* search = reinterpret_cast<TBoxSearch*>(data);
-  wchar_t className[64] = {};
-  ::GetClassNameW(window, className, 64);
-  DWORD process = 0;
-  ::GetWindowThreadProcessId(window, &process);
-  if (process == search->Process && wcscmp(className, L"#32770") == 0 &&
-      ::IsWindowVisible(window)) {
-    search->Found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 bool IsStatic(HWND window) {
   wchar_t className[64] = {};
   ::GetClassNameW(window, className, 64);
@@ -94,17 +75,15 @@ void TQuestionBoxWatcher::Answer(HWND box) {
 
 void TQuestionBoxWatcher::Watch() {
   while (!FStop) {
-    TBoxSearch search{::GetCurrentProcessId()};
-    ::EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-    if (search.Found) {
-      TSeenQuestion seen = Look(search.Found);
-      Answer(search.Found);
-      auto open = [&] { return ::IsWindow(search.Found) && ::IsWindowVisible(search.Found); };
+    if (HWND found = FindVisibleBoxOfThisProcess()) {
+      TSeenQuestion seen = Look(found);
+      Answer(found);
+      auto open = [&] { return ::IsWindow(found) && ::IsWindowVisible(found); };
       for (int i = 0; i < 200 && open(); ++i)
         ::Sleep(10);
       seen.ClosedByAnswer = !open();
       if (!seen.ClosedByAnswer)
-        ::PostMessageW(search.Found, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+        ::PostMessageW(found, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
       for (int i = 0; i < 200 && open(); ++i)
         ::Sleep(10);
       std::lock_guard<std::mutex> lock(FLock);

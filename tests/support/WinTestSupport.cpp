@@ -211,15 +211,19 @@ BOOL CALLBACK FindBox(HWND window, LPARAM data) {
 
 } // namespace
 
+HWND FindVisibleBoxOfThisProcess() {
+  TBoxSearch search{::GetCurrentProcessId()};
+  ::EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
 void TMessageBoxWatcher::Watch() {
   while (!FStop) {
-    TBoxSearch search{::GetCurrentProcessId()};
-    ::EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-    if (search.Found) {
+    if (HWND found = FindVisibleBoxOfThisProcess()) {
       TSeenBox seen;
-      seen.Caption = WindowText(search.Found);
+      seen.Caption = WindowText(found);
       // The text is the static control without an icon; the icon is a static with SS_ICON.
-      for (HWND child = ::GetWindow(search.Found, GW_CHILD); child;
+      for (HWND child = ::GetWindow(found, GW_CHILD); child;
            child = ::GetWindow(child, GW_HWNDNEXT)) {
         wchar_t className[64] = {};
         ::GetClassNameW(child, className, 64);
@@ -235,8 +239,8 @@ void TMessageBoxWatcher::Watch() {
         std::lock_guard<std::mutex> lock(FLock);
         FSeen.push_back(seen);
       }
-      ::PostMessageW(search.Found, WM_COMMAND, IDOK, 0);
-      for (int i = 0; i < 200 && ::IsWindow(search.Found) && ::IsWindowVisible(search.Found); ++i)
+      ::PostMessageW(found, WM_COMMAND, IDOK, 0);
+      for (int i = 0; i < 200 && ::IsWindow(found) && ::IsWindowVisible(found); ++i)
         ::Sleep(10);
     }
     ::Sleep(20);

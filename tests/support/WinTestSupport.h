@@ -66,6 +66,8 @@ private:
   std::thread FThread;
 };
 
+// A visible message box (dialog class #32770) of this process, or nullptr.
+HWND FindVisibleBoxOfThisProcess();
 std::wstring WindowText(HWND window);
 std::string Utf8(const std::wstring& text);
 
