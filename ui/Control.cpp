@@ -193,6 +193,14 @@ void TContainer::CreateOwnWindow(HWND parent, const std::wstring& text, DWORD st
                     nullptr, ::GetModuleHandleW(nullptr), this);
 }
 
+void TContainer::CreateInside(TContainer& parent, DWORD style, DWORD exStyle, int left, int top,
+                              int width, int height) {
+  FParent = &parent;
+  CreateOwnWindow(parent.Handle(), L"", WS_CHILD | WS_CLIPSIBLINGS | style, exStyle, left, top,
+                  width, height);
+  SetFont(parent.Font());
+}
+
 LRESULT CALLBACK TContainer::Trampoline(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<TContainer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);

@@ -125,6 +125,9 @@ protected:
   // Creates our own window; parent 0 for a top-level window.
   void CreateOwnWindow(HWND parent, const std::wstring& text, DWORD style, DWORD exStyle,
                        int left, int top, int width, int height);
+  // Creates our own window as a child of the parent, in the parent's font.
+  void CreateInside(TContainer& parent, DWORD style, DWORD exStyle, int left, int top, int width,
+                    int height);
   // Every message of the window comes here, inside the failure guard.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual void Paint(HDC /*dc*/, const RECT& /*client*/) {}

@@ -8,10 +8,7 @@
 // --- panel and plain area ----------------------------------------------------
 
 TPanel::TPanel(TContainer& parent, int left, int top, int width, int height) {
-  FParent = &parent;
-  CreateOwnWindow(parent.Handle(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                  WS_EX_CONTROLPARENT, left, top, width, height);
-  SetFont(parent.Font());
+  CreateInside(parent, WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, left, top, width, height);
 }
 
 void TPanel::Paint(HDC dc, const RECT& client) {
@@ -20,10 +17,7 @@ void TPanel::Paint(HDC dc, const RECT& client) {
 }
 
 TPlainArea::TPlainArea(TContainer& parent, int left, int top, int width, int height) {
-  FParent = &parent;
-  CreateOwnWindow(parent.Handle(), L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                  WS_EX_CONTROLPARENT, left, top, width, height);
-  SetFont(parent.Font());
+  CreateInside(parent, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, left, top, width, height);
 }
 
 // --- label, check box, button, group box ----------------------------------------
@@ -74,10 +68,7 @@ void TButton::HandleCommand(WORD code) {
 }
 
 TGroupBox::TGroupBox(TContainer& parent, int left, int top, int width, int height) {
-  FParent = &parent;
-  CreateOwnWindow(parent.Handle(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                  WS_EX_CONTROLPARENT, left, top, width, height);
-  SetFont(parent.Font());
+  CreateInside(parent, WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, left, top, width, height);
 }
 
 void TGroupBox::Paint(HDC dc, const RECT& client) {
@@ -150,10 +141,7 @@ LRESULT TEdit::SubclassProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // --- speed button -----------------------------------------------------------------
 
 TSpeedButton::TSpeedButton(TContainer& parent, int left, int top, int width, int height) {
-  FParent = &parent;
-  CreateOwnWindow(parent.Handle(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, left, top,
-                  width, height);
-  SetFont(parent.Font());
+  CreateInside(parent, WS_VISIBLE, 0, left, top, width, height);
   FToolTip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
