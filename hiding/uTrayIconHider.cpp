@@ -46,6 +46,18 @@ bool ReadsButtons(platform::TWindowsVersion version) {
   return version.Major > 5 || (version.Major == 5 && version.Minor >= 1);
 }
 
+void PutLittleEndian(unsigned char* at, std::uint64_t value, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i)
+    at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+std::int32_t GetInt32(const unsigned char* at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 4; i-- > 0;)
+    value = (value << 8) | at[i];
+  return static_cast<std::int32_t>(value);
+}
+
 // One read's exchange with the toolbar through the block in the shell's process.
 class TButtonReader {
 public:
@@ -66,28 +78,23 @@ public:
       return std::nullopt;
     if (!FSystem.ReadMemory(FProcess, FBlock, record.data(), record.size()))
       return std::nullopt;
-    std::uint32_t id = 0;
-    for (std::size_t i = 4; i-- > 0;)
-      id = (id << 8) | record[CommandIdOffset + i];
-    return static_cast<std::int32_t>(id);
+    return GetInt32(record.data() + CommandIdOffset);
   }
 
-  // Empty when the toolbar has none, when it would not fit the block (the toolbar
-  // writes a text without a limit) or when it does not arrive.
-  std::string TextOf(std::int32_t commandId) {
-    const auto length = Send(GetButtonTextMessage, static_cast<std::uint32_t>(commandId), 0);
-    if (length <= 0 || static_cast<std::size_t>(length) >= TextRoom)
+  // One message that carries the size of the text area, so that the toolbar can't
+  // write past it whatever changes between two messages. Asked by index, so that a
+  // button that shares its id with an earlier one reads its own text; an answer for
+  // another button (a toolbar that takes the index for an id, or one that changed
+  // since the record) is asked again by id. Empty when no text arrives.
+  std::string TextOf(int index, std::int32_t commandId) {
+    std::optional<std::int32_t> answered =
+        AskInfo(static_cast<std::uint32_t>(index), InfoText | InfoCommand | InfoByIndex);
+    if (answered != commandId)
+      answered = AskInfo(static_cast<std::uint32_t>(commandId), InfoText | InfoCommand);
+    if (answered != commandId)
       return {};
-    const platform::TRemoteAddress textArea = FBlock + TextOffset;
-    // Cleared first, so that a text the toolbar does not write reads empty rather
-    // than as the button before.
-    const char nul = '\0';
-    if (!FSystem.WriteMemory(FProcess, textArea, &nul, 1))
-      return {};
-    Send(GetButtonTextMessage, static_cast<std::uint32_t>(commandId),
-         static_cast<std::intptr_t>(textArea));
     std::array<char, TextReadSize> text{};
-    if (!FSystem.ReadMemory(FProcess, textArea, text.data(), text.size()))
+    if (!FSystem.ReadMemory(FProcess, FBlock + TextOffset, text.data(), text.size()))
       return {};
     return std::string(text.data(), std::find(text.begin(), text.end(), '\0'));
   }
@@ -97,6 +104,32 @@ public:
   }
 
 private:
+  // The command id that the answer names; none when the toolbar refused the record.
+  // A toolbar takes only the layout of its own build and refuses the other's size;
+  // the one that worked is tried first for the next button. In either layout the
+  // other's address and count fall on zeros, so a toolbar that misreads the record
+  // finds no text area at all.
+  std::optional<std::int32_t> AskInfo(std::uintptr_t button, std::uint32_t mask) {
+    for (int tries = 0; tries < 2; ++tries, FWideInfo = !FWideInfo) {
+      const TInfoLayout& layout = FWideInfo ? Info64 : Info32;
+      // The record and the text area's first byte: a text that is not written reads
+      // empty rather than as the button before.
+      std::array<unsigned char, TextOffset + 1> info{};
+      PutLittleEndian(&info[0], layout.Size, 4);
+      PutLittleEndian(&info[InfoMaskOffset], mask, 4);
+      PutLittleEndian(&info[layout.TextAddressOffset], FBlock + TextOffset, layout.TextAddressSize);
+      PutLittleEndian(&info[layout.TextCountOffset], TextCount, 4);
+      if (!FSystem.WriteMemory(FProcess, FBlock, info.data(), info.size()))
+        return std::nullopt;
+      if (Send(GetButtonInfoMessage, button, static_cast<std::intptr_t>(FBlock)) == -1)
+        continue;
+      if (!FSystem.ReadMemory(FProcess, FBlock, info.data(), InfoCommandOffset + 4))
+        return std::nullopt;
+      return GetInt32(&info[InfoCommandOffset]);
+    }
+    return std::nullopt;
+  }
+
   std::intptr_t Send(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     return FSystem.SendToWindow(FToolbar, message, wParam, lParam);
   }
@@ -105,6 +138,7 @@ private:
   THandle FToolbar;
   platform::TProcessHandle FProcess;
   platform::TRemoteAddress FBlock;
+  bool FWideInfo = false;
 };
 
 struct TButtonLine {
@@ -167,7 +201,7 @@ void TTrayIconList::ReadButtons(std::vector<std::string>& lines) {
     const std::optional<std::int32_t> id = reader.CommandIdAt(index);
     if (!id)
       continue;
-    std::string text = reader.TextOf(*id);
+    std::string text = reader.TextOf(index, *id);
     if (!reader.IsHidden(*id))
       lines.push_back(std::to_string(*id) + "=" + text);
   }
@@ -186,15 +220,17 @@ void TTrayIconList::Refresh() {
     return std::any_of(buttons.begin(), buttons.end(),
                        [id](const TButtonLine& button) { return button.CommandId == id; });
   };
-  std::erase_if(FItems, [&](const auto& icon) { return !onToolbar(icon->FCommandId); });
+  // Icons of another toolbar are gone with it, even where the new one reuses their ids:
+  // their buttons are not the ones that the new toolbar gives those ids.
+  std::erase_if(FItems, [&](const auto& icon) {
+    return icon->FToolbar != FToolbar || !onToolbar(icon->FCommandId);
+  });
 
-  // Kept icons follow a taskbar that the shell has made anew, and the buttons that the
-  // user checked are hidden again, so that each row's check and its button agree.
-  for (const auto& icon : FItems) {
-    icon->FToolbar = FToolbar;
+  // The buttons that the user checked are hidden again, so that each row's check and
+  // its button agree.
+  for (const auto& icon : FItems)
     if (icon->FChecked)
       icon->HideButton();
-  }
   for (const TButtonLine& button : buttons)
     if (!FindByCommand(button.CommandId))
       AddIcon(button.CommandId, button.Text, true);

@@ -14,16 +14,37 @@ namespace trayexchange {
 
 constexpr unsigned ButtonCountMessage = 0x0418;
 constexpr unsigned GetButtonMessage = 0x0417;
-constexpr unsigned GetButtonTextMessage = 0x042D; // the 8-bit text
+constexpr unsigned GetButtonInfoMessage = 0x0441; // the 8-bit form
 constexpr unsigned IsButtonHiddenMessage = 0x040C;
 constexpr unsigned HideButtonMessage = 0x0404;
 
 constexpr std::size_t BlockSize = 4096;
-constexpr std::size_t RecordSize = 20; // TBBUTTON of a 32-bit program
+constexpr std::size_t RecordSize = 20; // TBBUTTON of a 32-bit program; a 64-bit one writes 32
 constexpr std::size_t CommandIdOffset = 4;
-constexpr std::size_t TextOffset = 20;
-constexpr std::size_t TextRoom = BlockSize - TextOffset;
+
+// TBBUTTONINFOA, written at the start of the block over the record. Its size and the
+// places of the text's address and count depend on the toolbar's build.
+constexpr std::uint32_t InfoText = 0x02;          // TBIF_TEXT
+constexpr std::uint32_t InfoCommand = 0x20;       // TBIF_COMMAND
+constexpr std::uint32_t InfoByIndex = 0x80000000; // TBIF_BYINDEX
+constexpr std::size_t InfoMaskOffset = 4;
+constexpr std::size_t InfoCommandOffset = 8;
+
+struct TInfoLayout {
+  std::uint32_t Size;
+  std::size_t TextAddressOffset;
+  std::size_t TextAddressSize;
+  std::size_t TextCountOffset;
+};
+constexpr TInfoLayout Info32{32, 24, 4, 28};
+constexpr TInfoLayout Info64{48, 32, 8, 40};
+
+// The text follows the larger layout. The toolbar copies at most TextCount - 1 bytes
+// and a NUL there, so a text holds at most TextReadSize bytes.
+constexpr std::size_t TextOffset = 48;
 constexpr std::size_t TextReadSize = 1025;
+constexpr std::size_t TextCount = TextReadSize + 1;
+static_assert(TextOffset + TextCount <= BlockSize);
 
 } // namespace trayexchange
 

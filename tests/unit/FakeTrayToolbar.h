@@ -25,7 +25,6 @@ public:
     std::string Text;
     bool Hidden = false;
     bool WritesText = true; // false: the toolbar leaves the text area as it was
-    bool WritesNul = true;  // false: the text arrives without its terminating zero
   };
 
   struct TSent {
@@ -41,7 +40,8 @@ public:
   bool FailOpen = false;
   bool FailAllocate = false;
   bool Obeys = true;        // false: TB_HIDEBUTTON changes nothing
-  bool WideRecords = false; // a 64-bit toolbar writes a 32-byte record
+  bool WideRecords = false; // a 64-bit toolbar: 32-byte TBBUTTON, 48-byte TBBUTTONINFOA
+  bool KnowsByIndex = true; // false: an old toolbar takes every wParam for a command id
   std::vector<TSent> Sent;  // every message, in order
   // Called before each message is answered, so a test can change the toolbar mid-read.
   std::function<void(const TSent&)> OnSend;
@@ -161,11 +161,12 @@ public:
       return static_cast<std::intptr_t>(Buttons.size());
     case trayexchange::GetButtonMessage:
       return WriteRecord(wParam, lParam);
-    case trayexchange::GetButtonTextMessage:
-      return WriteText(id, lParam);
+    case trayexchange::GetButtonInfoMessage:
+      return AnswerInfo(wParam, lParam);
     case trayexchange::IsButtonHiddenMessage: {
+      // As comctl32 under Wine: an id that is not on the toolbar answers as hidden.
       const TButton* button = ButtonById(id);
-      return button && button->Hidden ? 8 : 0;
+      return !button || button->Hidden ? 8 : 0;
     }
     case trayexchange::HideButtonMessage:
       if (TButton* button = ButtonById(id); button && Obeys)
@@ -199,40 +200,70 @@ private:
     return FBlock.data() + (at - FBlockAddress);
   }
 
-  // As the toolbar writes it in its own process: where the address says, unchecked.
-  bool ToolbarWrites(std::intptr_t at, const void* data, std::size_t size) {
-    const auto address = static_cast<platform::TRemoteAddress>(at);
+  // The toolbar reaches its own memory where an address says, unchecked; here a reach
+  // outside the block is counted and comes to nothing.
+  unsigned char* ToolbarMemory(std::uint64_t address, std::size_t size) {
     if (FBlockAddress == 0 || address < FBlockAddress ||
         address + size > FBlockAddress + FBlock.size()) {
       ++OutOfBlock;
-      return false;
+      return nullptr;
     }
-    std::memcpy(FBlock.data() + (address - FBlockAddress), data, size);
-    return true;
+    return FBlock.data() + (address - FBlockAddress);
+  }
+  bool ToolbarWrites(std::uint64_t address, const void* data, std::size_t size) {
+    unsigned char* target = ToolbarMemory(address, size);
+    if (target)
+      std::memcpy(target, data, size);
+    return target != nullptr;
+  }
+
+  static std::uint64_t Get(const unsigned char* bytes, std::size_t at, std::size_t size) {
+    std::uint64_t value = 0;
+    for (std::size_t i = size; i-- > 0;)
+      value = (value << 8) | bytes[at + i];
+    return value;
+  }
+  static void Put(unsigned char* bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i)
+      bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
   }
 
   std::intptr_t WriteRecord(std::uintptr_t index, std::intptr_t at) {
     if (index >= Buttons.size())
       return 0;
     unsigned char record[32] = {};
-    const auto id = static_cast<std::uint32_t>(Buttons[index].Id);
-    for (int i = 0; i < 4; ++i)
-      record[4 + i] = static_cast<unsigned char>(id >> (8 * i));
-    return ToolbarWrites(at, record, WideRecords ? 32 : 20) ? 1 : 0;
+    Put(record, 4, static_cast<std::uint32_t>(Buttons[index].Id));
+    return ToolbarWrites(static_cast<std::uintptr_t>(at), record, WideRecords ? 32 : 20) ? 1 : 0;
   }
 
-  std::intptr_t WriteText(std::int32_t id, std::intptr_t at) {
-    const TButton* button = ButtonById(id);
-    if (!button)
+  // TB_GETBUTTONINFOA as comctl32 answers it: the record in the toolbar's own layout
+  // only (cbSize; dwMask at 4; idCommand at 8; then pszText and cchText at 24 and 28,
+  // or at 32 and 40 in the 64-bit layout), the text cut to cchText - 1 bytes and a NUL,
+  // the answer the button's index or -1.
+  std::intptr_t AnswerInfo(std::uintptr_t which, std::intptr_t at) {
+    const std::size_t size = WideRecords ? 48 : 32;
+    unsigned char* info = ToolbarMemory(static_cast<std::uintptr_t>(at), size);
+    if (!info || Get(info, 0, 4) != size)
       return -1;
-    const auto length = static_cast<std::intptr_t>(button->Text.size());
-    if (at == 0 || !button->WritesText)
-      return length;
-    std::string bytes = button->Text;
-    if (button->WritesNul)
+    const std::uint64_t mask = Get(info, 4, 4);
+    const bool byIndex = KnowsByIndex && (mask & 0x80000000u);
+    std::size_t index = 0;
+    while (index < Buttons.size() &&
+           (byIndex ? index != which : Buttons[index].Id != static_cast<std::int32_t>(which)))
+      ++index;
+    if (index >= Buttons.size())
+      return -1;
+    const TButton& button = Buttons[index];
+    if (mask & 0x20) // TBIF_COMMAND
+      Put(info, 8, static_cast<std::uint32_t>(button.Id));
+    const std::uint64_t text = WideRecords ? Get(info, 32, 8) : Get(info, 24, 4);
+    const std::uint64_t count = WideRecords ? Get(info, 40, 4) : Get(info, 28, 4);
+    if ((mask & 0x02) && button.WritesText && text != 0 && count > 0) { // TBIF_TEXT
+      std::string bytes = button.Text.substr(0, static_cast<std::size_t>(count - 1));
       bytes.push_back('\0');
-    ToolbarWrites(at, bytes.data(), bytes.size());
-    return length;
+      ToolbarWrites(text, bytes.data(), bytes.size());
+    }
+    return static_cast<std::intptr_t>(index);
   }
 
   std::vector<TWindow> FWindows;

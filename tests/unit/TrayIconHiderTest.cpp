@@ -180,19 +180,18 @@ TEST_F(TrayIconListTest, TwoShownButtonsWithOneIdGiveOneIconWithTheFirstText) {
 struct TLongText {
   const char* Name;
   std::size_t Length;
-  bool WritesNul;
   std::size_t Expected;
 };
 
 class TrayTextLengthTest : public testing::TestWithParam<TLongText> {};
 
-// The read takes back 1025 bytes and never looks past them; a text that the toolbar
-// could not write inside the block is not asked for.
-TEST_P(TrayTextLengthTest, TextIsCutAtTheBytesReadBack) {
+// The toolbar is told how much it may write, so however long the text, it arrives cut
+// at 1025 bytes and nothing lands outside the block.
+TEST_P(TrayTextLengthTest, TextIsCutAt1025Bytes) {
   const TLongText& c = GetParam();
   TFakeTrayToolbar shell;
   shell.BuildShell();
-  shell.Buttons = {{1, std::string(c.Length, 'x'), false, true, c.WritesNul}};
+  shell.Buttons = {{1, std::string(c.Length, 'x')}};
   TTrayIconList list(shell);
 
   list.Refresh();
@@ -203,28 +202,51 @@ TEST_P(TrayTextLengthTest, TextIsCutAtTheBytesReadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, TrayTextLengthTest,
-                         testing::Values(TLongText{"Fits", 1024, true, 1024},
-                                         TLongText{"ExactlyTheBytesReadBack", 1025, true, 1025},
-                                         TLongText{"ReadBackWithoutNul", 1025, false, 1025},
-                                         TLongText{"LongerThanReadBack", 3000, false, 1025},
-                                         TLongText{"LargestTheBlockHolds", TextRoom - 1, true,
-                                                   1025},
-                                         TLongText{"OneByteTooLongForTheBlock", TextRoom, true, 0},
-                                         TLongText{"FarTooLongForTheBlock", 10000, true, 0}),
+                         testing::Values(TLongText{"Fits", 1024, 1024},
+                                         TLongText{"Exactly1025", 1025, 1025},
+                                         TLongText{"OneByteMore", 1026, 1025},
+                                         TLongText{"AsLongAsTheBlock", 4096, 1025},
+                                         TLongText{"FarLongerThanTheBlock", 10000, 1025}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(TrayIconListTest, ATextThatGrowsWhileTheButtonIsReadStillStaysInsideTheBlock) {
+  Shell.Buttons = {{1, "short"}, {2, "next"}};
+  Shell.OnSend = [this](const TFakeTrayToolbar::TSent& sent) {
+    if (sent.Message == GetButtonInfoMessage)
+      Shell.Buttons[0].Text = std::string(8000, 'g');
+  };
+
+  EXPECT_THAT(Lines(), ElementsAre("1=" + std::string(1025, 'g'), "2=next"));
+  EXPECT_EQ(Shell.OutOfBlock, 0) << "the grown text was written past the block";
+}
 
 TEST_F(TrayIconListTest, ATextTheToolbarDoesNotWriteReadsEmptyNotAsTheButtonBefore) {
   Shell.Buttons = {{1, "Volume"}, {2, "never written", false, false}};
-  Shell.Buttons[1].WritesText = false;
 
   EXPECT_THAT(Lines(), ElementsAre("1=Volume", "2="));
 }
 
-TEST_F(TrayIconListTest, ARecordOfA64BitToolbarStillGivesTheIds) {
+TEST_F(TrayIconListTest, A64BitToolbarGivesItsIdsAndTextsThroughItsOwnLayouts) {
   Shell.WideRecords = true;
-  Shell.Buttons = {{70000, "wide"}, {-2, "negative"}};
+  Shell.Buttons = {{70000, "wide"}, {-2, "negative"}, {3, std::string(2000, 'w')}};
 
-  EXPECT_THAT(Lines(), ElementsAre("70000=wide", "-2=negative"));
+  EXPECT_THAT(Lines(), ElementsAre("70000=wide", "-2=negative", "3=" + std::string(1025, 'w')));
+  EXPECT_EQ(Shell.OutOfBlock, 0);
+}
+
+TEST_F(TrayIconListTest, EachButtonReadsItsOwnTextEvenWhereAnotherHasItsId) {
+  Shell.Buttons = {{4, "first"}, {4, "second"}, {5, "other"}};
+
+  EXPECT_THAT(Lines(), ElementsAre("4=first", "4=second", "5=other"));
+}
+
+// A toolbar that knows no asking by index answers for the button whose id is the
+// index, or for none; each text is then asked for by its id.
+TEST_F(TrayIconListTest, AToolbarThatTakesTheIndexForAnIdStillGivesEachButtonsText) {
+  Shell.KnowsByIndex = false;
+  Shell.Buttons = {{5, "five"}, {0, "zero"}, {1, "one"}};
+
+  EXPECT_THAT(Lines(), ElementsAre("5=five", "0=zero", "1=one"));
 }
 
 TEST_F(TrayIconListTest, AButtonThatGoesDuringTheReadIsSkippedNotReadAsIdZero) {
@@ -381,24 +403,31 @@ TEST_F(TrayIconListTest, ACheckedKeptIconStaysCheckedAndItsButtonIsHiddenAgain) 
   EXPECT_FALSE(Shell.IsHidden(2));
 }
 
-TEST_F(TrayIconListTest, KeptIconsFollowANewToolbar) {
-  Shell.Buttons = {{1, "Volume"}};
+// The shell made a new taskbar: the old windows are gone, and the new toolbar gives the
+// ids to other buttons.
+TEST_F(TrayIconListTest, ANewToolbarWithReusedIdsIsListedAfreshAndNothingOnItIsHidden) {
+  Shell.Buttons = {{201, "Volume"}, {202, "Network"}};
   Refreshed();
-  TTrayIcon* icon = List->GetItem(0);
-  // The shell made a new taskbar: the old windows are gone, the button ids stay.
+  List->GetItem(0)->FChecked = true;
+  ASSERT_TRUE(List->GetItem(0)->SetVisible(false));
   Shell = TFakeTrayToolbar();
   Shell.AddWindow("Unrelated"); // so that the new chain gets other handles
   const THandle newToolbar = Shell.BuildShell();
   ASSERT_NE(newToolbar, Toolbar);
-  Shell.Buttons = {{1, "Volume"}, {2, "Network"}};
+  Shell.Buttons = {{201, "Other"}, {202, "Volume"}, {203, "Power"}};
 
   Refreshed();
 
-  ASSERT_EQ(List->GetItem(0), icon);
-  EXPECT_EQ(icon->FToolbar, newToolbar);
-  EXPECT_EQ(List->GetItem(1)->FToolbar, newToolbar);
-  EXPECT_TRUE(icon->SetVisible(false));
-  EXPECT_TRUE(Shell.IsHidden(1));
+  EXPECT_THAT(Ids(), ElementsAre(201, 202, 203));
+  EXPECT_THAT(Captions(), ElementsAre("Other", "Volume", "Power"));
+  for (int i = 0; i < List->Count(); ++i) {
+    EXPECT_FALSE(List->GetItem(i)->FChecked) << "row " << i;
+    EXPECT_EQ(List->GetItem(i)->FToolbar, newToolbar) << "row " << i;
+  }
+  for (const TFakeTrayToolbar::TSent& sent : Shell.Sent)
+    EXPECT_FALSE(sent.Message == HideButtonMessage && sent.LParam != 0)
+        << "a hide was sent for id " << sent.WParam;
+  EXPECT_FALSE(Shell.IsHidden(201));
 }
 
 TEST_F(TrayIconListTest, ARefreshWithoutToolbarShowsEveryIconThenRemovesIt) {

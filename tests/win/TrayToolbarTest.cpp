@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,22 @@ public:
   TTrayFixtureProcess(const TTrayFixtureProcess&) = delete;
   TTrayFixtureProcess& operator=(const TTrayFixtureProcess&) = delete;
 
+  // Has the fixture replace its taskbar, and waits until the new toolbar is the one
+  // found and the old one is gone.
+  bool RenewTaskbar() {
+    HWND old = FToolbar;
+    ::PostMessageW(::GetAncestor(old, GA_ROOT), kvtray::RenewTaskbarMessage, 0, 0);
+    return PumpUntil(
+        [&] {
+          HWND found = FindFixtureToolbar(FId);
+          if (!found || found == old || ::IsWindow(old))
+            return false;
+          FToolbar = found;
+          return true;
+        },
+        FixtureStartMs);
+  }
+
   const std::string& Error() const { return FError; }
   DWORD Id() const { return FId; }
   HWND Toolbar() const { return FToolbar; }
@@ -87,9 +104,9 @@ private:
   std::string FError;
 };
 
-std::vector<std::string> ShownFixtureLines() {
+std::vector<std::string> ShownLines(std::span<const kvtray::TFixtureButton> buttons) {
   std::vector<std::string> lines;
-  for (const kvtray::TFixtureButton& button : kvtray::FixtureButtons)
+  for (const kvtray::TFixtureButton& button : buttons)
     if (!button.Hidden)
       lines.push_back(std::to_string(button.CommandId) + "=" + button.Text);
   return lines;
@@ -118,8 +135,20 @@ TEST_F(TrayToolbarTest, ReadsTheShownButtonsWithTheirTextsAcrossProcesses) {
 
   list.ReadButtons(lines);
 
-  EXPECT_EQ(lines, ShownFixtureLines());
+  EXPECT_EQ(lines, ShownLines(kvtray::FixtureButtons));
   EXPECT_TRUE(Fixture.IsHidden(203)) << "reading showed a button the shell had hidden";
+}
+
+// The renewed toolbar has two buttons with id 202: each line carries its own button's
+// text, so the toolbar was asked by index.
+TEST_F(TrayToolbarTest, EachButtonReadsItsOwnTextAlsoWhereTwoShareAnId) {
+  ASSERT_TRUE(Fixture.RenewTaskbar()) << "the fixture never made its new taskbar";
+  TTrayIconList list(Platform);
+  std::vector<std::string> lines;
+
+  list.ReadButtons(lines);
+
+  EXPECT_EQ(lines, ShownLines(kvtray::RenewedButtons));
 }
 
 TEST_F(TrayToolbarTest, IconsHideAndShowTheRealButtons) {
@@ -198,6 +227,16 @@ protected:
     RECT bounds = row->DisplayRect();
     return Click(Main->lstTrayIcons->Handle(), x, (bounds.top + bounds.bottom) / 2, button);
   }
+  // The rows' texts, each row expected unchecked.
+  std::vector<std::wstring> UncheckedRowTexts() const {
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < Main->lstTrayIcons->Count(); ++i) {
+      TListItem* row = Main->lstTrayIcons->Item(i);
+      texts.push_back(row->SubItem(0));
+      EXPECT_FALSE(row->Checked()) << "row " << i;
+    }
+    return texts;
+  }
   TTrayIcon* IconOf(int commandId) const {
     TListItem* row = RowOf(commandId);
     return row ? static_cast<TTrayIcon*>(row->Data) : nullptr;
@@ -209,13 +248,7 @@ protected:
 TEST_F(TrayPageTest, ListsTheShownButtonsUncheckedInToolbarOrder) {
   ShowTrayPage();
 
-  std::vector<std::wstring> texts;
-  for (int i = 0; i < Main->lstTrayIcons->Count(); ++i) {
-    TListItem* row = Main->lstTrayIcons->Item(i);
-    texts.push_back(row->SubItem(0));
-    EXPECT_FALSE(row->Checked()) << "row " << i;
-  }
-  EXPECT_EQ(texts, (std::vector<std::wstring>{L"Volume", L"Net=work", L"音量", L""}));
+  EXPECT_EQ(UncheckedRowTexts(), (std::vector<std::wstring>{L"Volume", L"Net=work", L"音量", L""}));
   EXPECT_EQ(RowOf(203), nullptr) << "a button the shell had hidden was listed";
 }
 
@@ -266,6 +299,19 @@ TEST_F(TrayPageTest, RefreshKeepsACheckedRowCheckedWithItsButtonHidden) {
   EXPECT_TRUE(RowOf(204)->Checked());
   EXPECT_TRUE(Fixture.IsHidden(204));
   EXPECT_EQ(Main->lstTrayIcons->Count(), 4);
+}
+
+TEST_F(TrayPageTest, ANewTaskbarWithReusedIdsIsListedAfreshAndNothingOnItIsHidden) {
+  ShowTrayPage();
+  ASSERT_TRUE(PressRow(201, 8)) << "the pointer never settled";
+  ASSERT_TRUE(PumpUntil([&] { return Fixture.IsHidden(201); }));
+  ASSERT_TRUE(Fixture.RenewTaskbar()) << "the fixture never made its new taskbar";
+
+  Main->BtnRefreshListClick();
+
+  EXPECT_EQ(UncheckedRowTexts(), (std::vector<std::wstring>{L"Other", L"Volume", L"Network"}));
+  for (const kvtray::TFixtureButton& button : kvtray::RenewedButtons)
+    EXPECT_FALSE(Fixture.IsHidden(button.CommandId)) << "id " << button.CommandId;
 }
 
 TEST_F(TrayPageTest, ClosingShowsEveryListedButton) {
