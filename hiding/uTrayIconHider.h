@@ -44,7 +44,7 @@ constexpr TInfoLayout Info64{48, 32, 8, 40};
 constexpr std::size_t TextOffset = 48;
 constexpr std::size_t TextReadSize = 1025;
 constexpr std::size_t TextCount = TextReadSize + 1;
-static_assert(TextOffset + TextCount <= BlockSize);
+static_assert(TextOffset >= Info64.Size && TextOffset + TextCount <= BlockSize);
 
 } // namespace trayexchange
 
@@ -82,6 +82,8 @@ public:
   platform::THandle FindTrayToolbar();
   // Appends "id=text" for each button that the toolbar reports as shown.
   void ReadButtons(std::vector<std::string>& lines);
+  // Shows every listed button, reads the toolbar again, drops the icons whose buttons
+  // are gone (all of them when the toolbar found is another one) and appends new ones.
   void Refresh();
   TTrayIcon* AddIcon(std::int32_t commandId, const std::string& text, bool visible);
   TTrayIcon* FindByCommand(std::int32_t commandId) const;
