@@ -13,14 +13,15 @@ exe=$build/win/Kestrovane.exe
 
 if [ -n "${DISPLAY:-}" ]; then
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=${WINEPREFIX:-$build/run-prefix}
-  exec env LC_ALL=zh_CN.UTF-8 wine "$exe"
+  locales=$(bash "$root/scripts/wine-locale.sh" "$build")
+  exec env LC_ALL=zh_CN.UTF-8 LOCPATH="$locales" wine "$exe"
 fi
 
 session() { bash "$root/scripts/wine-session.sh" "$@"; }
 trap 'session stop "$build/run"' EXIT
 eval "$(session start "$build/run")"
 shot=$build/run/Kestrovane-screenshot.png
-LC_ALL=zh_CN.UTF-8 wine "$exe" </dev/null >/dev/null 2>&1 &
+LC_ALL=zh_CN.UTF-8 LOCPATH=$KV_WINE_LOCPATH wine "$exe" </dev/null >/dev/null 2>&1 &
 program=$!
 for _ in $(seq 150); do
   xdotool search --name '^Tarnvell$' >/dev/null 2>&1 && break

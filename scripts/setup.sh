@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-i686-posix
   wine wine32:i386 wine64
   xvfb xauth xdotool imagemagick fonts-wqy-microhei
+  locales # the zh_CN sources that scripts/wine-locale.sh builds the Wine locale from
 )
 
 missing=()

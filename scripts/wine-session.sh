@@ -4,6 +4,8 @@
 # one Wine virtual desktop for every program and a persistent wineserver.
 #   wine-session.sh start BUILD_DIR   prints the session's environment as export lines
 #   wine-session.sh stop BUILD_DIR    stops every process the session started, by id
+# The programs run in the zh_CN.UTF-8 locale of the build folder (scripts/wine-locale.sh):
+# code page 936, Unix names read as UTF-8. Run them through scripts/wine-run.sh.
 set -euo pipefail
 
 action=${1:?start or stop}
@@ -71,6 +73,7 @@ make_prefix() {
 case $action in
   start)
     stop_session
+    locales=$(bash "$(dirname "$0")/wine-locale.sh" "$build")
     start_xvfb
     export DISPLAY; DISPLAY=$(cat "$state/display")
     make_prefix
@@ -78,13 +81,14 @@ case $action in
     wineserver -f -p </dev/null >/dev/null 2>&1 &
     echo $! >"$state/wineserver.pid"
     # Start Wine's own services now, with no handles of any caller to inherit.
-    LC_ALL=zh_CN.UTF-8 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+    LC_ALL=zh_CN.UTF-8 LOCPATH=$locales wine cmd /c exit </dev/null >/dev/null 2>&1 || true
     cat <<ENV
 export DISPLAY='$DISPLAY'
 export WINEPREFIX='$WINEPREFIX'
 export WINEDEBUG='$WINEDEBUG'
 export WINEDLLOVERRIDES='$WINEDLLOVERRIDES'
 export KV_WINE_SESSION='$state'
+export KV_WINE_LOCPATH='$locales'
 ENV
     ;;
   stop)
