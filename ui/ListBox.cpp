@@ -4,6 +4,29 @@
 
 #include "ui/Text.h"
 
+namespace {
+
+// The system code page and the system's comparison of text, as the system list box
+// uses them for its search.
+class TSystemListBoxText final : public IListBoxText {
+public:
+  bool IsLeadByte(unsigned char byte) const override { return ::IsDBCSLeadByte(byte) != FALSE; }
+  bool IsExactText(const std::string& bytes) const override {
+    return SystemToWideExact(bytes).has_value();
+  }
+  bool SameTextIgnoringCase(const std::string& a, const std::string& b) const override {
+    std::wstring x = SystemToWide(a);
+    std::wstring y = SystemToWide(b);
+    return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, x.data(),
+                            static_cast<int>(x.size()), y.data(),
+                            static_cast<int>(y.size())) == CSTR_EQUAL;
+  }
+};
+
+const TSystemListBoxText SystemListBoxText;
+
+} // namespace
+
 TPopupMenu::~TPopupMenu() {
   if (FMenu)
     ::DestroyMenu(FMenu);
@@ -27,7 +50,8 @@ void TPopupMenu::Popup(HWND owner, int screenX, int screenY) {
 }
 
 TListBox::TListBox(TContainer& parent, int left, int top, int width, int height,
-                   int itemHeight) {
+                   int itemHeight)
+    : FItems(SystemListBoxText) {
   CreateChild(parent, L"LISTBOX", L"",
               WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
               WS_EX_CLIENTEDGE, left, top, width, height);
@@ -35,40 +59,31 @@ TListBox::TListBox(TContainer& parent, int left, int top, int width, int height,
   SubclassStandardWindow();
 }
 
-int TListBox::Count() const { return static_cast<int>(::SendMessageW(FHandle, LB_GETCOUNT, 0, 0)); }
-
-std::string TListBox::Item(int index) const {
-  LRESULT length = ::SendMessageW(FHandle, LB_GETTEXTLEN, index, 0);
-  if (length == LB_ERR)
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  ::SendMessageW(FHandle, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(length));
-  return WideToSystem(text);
-}
-
 void TListBox::Add(const std::string& text) {
   LRESULT index = ::SendMessageW(FHandle, LB_ADDSTRING, 0,
                                  reinterpret_cast<LPARAM>(SystemToWide(text).c_str()));
   if (index == LB_ERR || index == LB_ERRSPACE)
     throw std::runtime_error("Unable to insert a line");
+  FItems.Add(text);
 }
 
-void TListBox::Delete(int index) { ::SendMessageW(FHandle, LB_DELETESTRING, index, 0); }
+void TListBox::Delete(int index) {
+  if (index < 0 || index >= Count())
+    return;
+  ::SendMessageW(FHandle, LB_DELETESTRING, index, 0);
+  FItems.Delete(index);
+}
 
-void TListBox::Clear() { ::SendMessageW(FHandle, LB_RESETCONTENT, 0, 0); }
+void TListBox::Clear() {
+  ::SendMessageW(FHandle, LB_RESETCONTENT, 0, 0);
+  FItems.Clear();
+}
 
 int TListBox::ItemIndex() const {
   return static_cast<int>(::SendMessageW(FHandle, LB_GETCURSEL, 0, 0));
 }
 
 void TListBox::SetItemIndex(int index) { ::SendMessageW(FHandle, LB_SETCURSEL, index, 0); }
-
-int TListBox::FindExact(const std::string& text) const {
-  LRESULT index = ::SendMessageW(FHandle, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                 reinterpret_cast<LPARAM>(SystemToWide(text).c_str()));
-  return index == LB_ERR ? -1 : static_cast<int>(index);
-}
 
 bool TListBox::HandleContextMenu(int screenX, int screenY) {
   if (!PopupMenu)

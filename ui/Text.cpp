@@ -32,3 +32,18 @@ std::wstring Utf8ToWide(const std::string& text) { return ToWide(CP_UTF8, text);
 std::string WideToUtf8(const std::wstring& text) { return FromWide(CP_UTF8, text); }
 std::wstring SystemToWide(const std::string& text) { return ToWide(CP_ACP, text); }
 std::string WideToSystem(const std::wstring& text) { return FromWide(CP_ACP, text); }
+
+std::optional<std::wstring> SystemToWideExact(const std::string& text) {
+  if (text.find('\0') != std::string::npos)
+    return std::nullopt;
+  if (text.empty())
+    return std::wstring();
+  int size = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(),
+                                   static_cast<int>(text.size()), nullptr, 0);
+  if (size <= 0)
+    return std::nullopt;
+  std::wstring wide = SystemToWide(text);
+  if (WideToSystem(wide) != text)
+    return std::nullopt;
+  return wide;
+}
