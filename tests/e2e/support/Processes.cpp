@@ -94,14 +94,25 @@ void TChildProcess::Terminate() {
 
 // --- the program under test --------------------------------------------------------------
 
-TKestrovaneProcess::TKestrovaneProcess() : FFolder(MakeTemporaryFolder()) {
+TKestrovaneProcess::TKestrovaneProcess()
+    : FTemporaryFolder(MakeTemporaryFolder()), FFolder(FTemporaryFolder) {
   FProgram = FFolder + L"\\Kestrovane.exe";
 }
 
 TKestrovaneProcess::~TKestrovaneProcess() {
   FProcess.Terminate();
   std::error_code ignored;
-  std::filesystem::remove_all(std::filesystem::path(FFolder), ignored);
+  std::filesystem::remove_all(std::filesystem::path(FTemporaryFolder), ignored);
+}
+
+bool TKestrovaneProcess::UseFolderNamed(const std::wstring& name,
+                                        const std::wstring& programName) {
+  std::wstring folder = FTemporaryFolder + L"\\" + name;
+  if (!::CreateDirectoryW(folder.c_str(), nullptr))
+    return false;
+  FFolder = folder;
+  FProgram = FFolder + L"\\" + programName;
+  return true;
 }
 
 bool TKestrovaneProcess::Start(std::string& error) {

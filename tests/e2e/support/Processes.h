@@ -45,6 +45,11 @@ public:
   TKestrovaneProcess& operator=(const TKestrovaneProcess&) = delete;
 
   const std::wstring& Folder() const { return FFolder; }
+  // Runs the copy from a new folder of that name inside the temporary one instead,
+  // under the program name given; call before Start. False when the folder cannot be
+  // made.
+  bool UseFolderNamed(const std::wstring& name,
+                      const std::wstring& programName = L"Kestrovane.exe");
   // Starts the copy and waits for its main window "Tarnvell" to show.
   bool Start(std::string& error);
   HWND MainWindow() const { return FMainWindow; }
@@ -53,6 +58,7 @@ public:
   bool CloseAndWait(int timeoutMs);
 
 private:
+  std::wstring FTemporaryFolder; // removed with everything in it
   std::wstring FFolder;
   std::wstring FProgram;
   TChildProcess FProcess;
