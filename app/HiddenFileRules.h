@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 // Every entry followed by CR LF, the last one too; empty for an empty list.
 std::string FileListText(const std::vector<std::string>& entries);
 
@@ -14,10 +16,18 @@ std::string FileListText(const std::vector<std::string>& entries);
 // CR or a lone LF; a last line without a break counts, a final break adds nothing.
 std::vector<std::string> FileListEntries(const std::string& text);
 
-// "attrib +h +s "path"" to hide, "attrib -h -s "path"" to unhide. None for a path that
-// could not stay one quoted argument (a double quote or a NUL in it): no Windows path
-// holds either, and such a path would change what the command does.
-std::optional<std::string> AttribCommandLine(bool clearAttributes, const std::string& path);
+// The attribute command for one path: the system's attrib.exe by its full path, then
+// "+h +s" to hide or "-h -s" to unhide, then the path as one quoted argument that names
+// exactly that entry. Final backslashes are dropped where the rest names the same
+// folder (attrib finds no "C:\dir\"); after a root they stay, doubled, so that none
+// escapes the closing quote ("D:\" is written "D:\\"). None where attrib would act on
+// something else: an empty path; a "?" or "*" (wildcards); a double quote or a NUL
+// (the argument would end early); a first "/", "+" or "-" (a switch: attrib then acts
+// on the whole current folder); a last lead byte with no second byte (it would take the
+// closing quote); and none without a system folder.
+std::optional<std::string> AttribCommandLine(const std::string& systemFolder, bool clearAttributes,
+                                             const std::string& path,
+                                             const platform::ICodePage& codePage);
 
 // The picker's Left: right of the main window, edge to edge, when it fits on the
 // screen; otherwise the main window's Left less the main window's width.

@@ -5,6 +5,7 @@
 
 #include "app/HiddenFileRules.h"
 #include "filepicker/DrawTreeDemo.h"
+#include "platform/win32/Win32Platform.h"
 #include "settings/uIniFileMgr.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -36,7 +37,9 @@ void TFrmBrimsel::UnhideFile(const std::string& path) {
 void TFrmBrimsel::RunAttrib(bool clearAttributes, const std::string& path) {
   // The list changes whether or not the command runs; nothing is reported.
   try {
-    if (auto commandLine = AttribCommandLine(clearAttributes, path))
+    const platform::TWin32CodePage codePage;
+    if (auto commandLine =
+            AttribCommandLine(FSystem.Shell.SystemFolder(), clearAttributes, path, codePage))
       FSystem.Shell.RunHidden(*commandLine);
   } catch (...) {
   }

@@ -11,7 +11,7 @@ public:
   // The whole value of the key, however long; fallback when there is none.
   virtual std::string ReadString(const std::string& file, const std::string& section,
                                  const std::string& key, const std::string& fallback) = 0;
-  // False when the system refuses the write.
+  // Writes the whole value, however long; false when the system refuses the write.
   virtual bool WriteString(const std::string& file, const std::string& section,
                            const std::string& key, const std::string& value) = 0;
 };

@@ -179,7 +179,12 @@ void TIniFileMgr::WriteBinaryStream(const std::string& Section, const std::strin
 
 void TIniFileMgr::Write(const std::string& Section, const std::string& Ident,
                         const std::string& value) {
-  if (!FProfile.WriteString(FFileName, Section, Ident, value))
+  // A write the system accepts may still have cut the value: only what reads back
+  // whole counts as written. The fallback differs from the value, so that a key the
+  // write never reached is no match either.
+  const std::string absent = value.empty() ? "-" : "";
+  if (!FProfile.WriteString(FFileName, Section, Ident, value) ||
+      FProfile.ReadString(FFileName, Section, Ident, absent) != value)
     throw EIniFileException("Unable to write to " + FFileName);
 }
 

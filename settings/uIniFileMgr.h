@@ -8,7 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/Profile.h"
 
-// Raised when the system refuses a write of the settings file.
+// Raised when a write of the settings file is refused or does not arrive whole.
 class EIniFileException : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;

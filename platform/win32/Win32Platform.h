@@ -2,12 +2,21 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/CodePage.h"
 #include "platform/HotKeys.h"
 #include "platform/Profile.h"
 #include "platform/WindowManager.h"
 
 namespace platform {
+
+// 8-bit text in the system code page as the wide functions take it; a byte sequence
+// that is no character of the code page becomes the system's substitute.
+std::wstring WideFromSystem(const std::string& text);
+// The same, but none when the text holds such a sequence.
+std::optional<std::wstring> ExactWideFromSystem(const std::string& text);
 
 inline HWND ToHwnd(THandle window) {
   return reinterpret_cast<HWND>(static_cast<UINT_PTR>(window));

@@ -14,6 +14,7 @@ public:
     platform::THandle Owner;
     std::string Path;
   };
+  std::string SystemFolder() override { return "C:\\WINDOWS\\system32"; }
   void RunHidden(const std::string& commandLine) override { Commands.push_back(commandLine); }
   void OpenInExplorer(platform::THandle owner, const std::string& path) override {
     Opened.push_back({owner, path});

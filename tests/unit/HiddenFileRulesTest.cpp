@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,22 +54,89 @@ TEST(FileListTextTest, ASavedListReadsBackTheSame) {
     EXPECT_EQ(FileListEntries(FileListText(entries)), entries);
 }
 
-TEST(AttribCommandTest, BothAttributesTogetherAndThePathAsOneQuotedArgument) {
-  EXPECT_EQ(AttribCommandLine(false, "C:\\My Files\\a b.txt"),
-            "attrib +h +s \"C:\\My Files\\a b.txt\"");
-  EXPECT_EQ(AttribCommandLine(true, "C:\\My Files\\a b.txt"),
-            "attrib -h -s \"C:\\My Files\\a b.txt\"");
-  EXPECT_EQ(AttribCommandLine(true, "D:\\"), "attrib -h -s \"D:\\\"");
+class TSingleByteCodePage : public platform::ICodePage {
+public:
+  bool IsLeadByte(unsigned char) const override { return false; }
+};
+
+// Lead bytes as in the double-byte code pages of East Asia.
+class TDoubleByteCodePage : public platform::ICodePage {
+public:
+  bool IsLeadByte(unsigned char byte) const override { return byte >= 0x81 && byte <= 0xFE; }
+};
+
+const std::string SystemFolder = "C:\\WINDOWS\\system32";
+
+struct TAttribCase {
+  const char* Name;
+  std::string Path;
+  std::string Argument; // as written on the command line, quotes included
+};
+
+TEST(AttribCommandTest, TheSystemAttribSetsOrClearsBothAttributesOnOneQuotedPath) {
+  TDoubleByteCodePage codePage;
+  EXPECT_EQ(AttribCommandLine(SystemFolder, false, "C:\\My Files\\a b.txt", codePage),
+            "\"C:\\WINDOWS\\system32\\attrib.exe\" +h +s \"C:\\My Files\\a b.txt\"");
+  EXPECT_EQ(AttribCommandLine(SystemFolder, true, "C:\\My Files\\a b.txt", codePage),
+            "\"C:\\WINDOWS\\system32\\attrib.exe\" -h -s \"C:\\My Files\\a b.txt\"");
+  EXPECT_EQ(AttribCommandLine("D:\\", true, "C:\\a", codePage),
+            "\"D:\\attrib.exe\" -h -s \"C:\\a\"");
 }
 
-TEST(AttribCommandTest, APathThatCouldLeaveItsQuotesIsRefused) {
+TEST(AttribCommandTest, TheArgumentNamesExactlyTheEntry) {
   using namespace std::string_literals;
-  const std::string paths[] = {"C:\\a\" & del C:\\x \"", "\"", "C:\\a\0\" /s"s};
-  for (const auto& path : paths) {
-    SCOPED_TRACE(path);
-    EXPECT_FALSE(AttribCommandLine(false, path).has_value());
-    EXPECT_FALSE(AttribCommandLine(true, path).has_value());
+  const TAttribCase cases[] = {
+      {"plain", "C:\\a.txt", "\"C:\\a.txt\""},
+      {"no shell meaning inside quotes", "C:\\a&b|c%PATH%^!", "\"C:\\a&b|c%PATH%^!\""},
+      {"a final backslash is dropped", "C:\\My Files\\dir\\", "\"C:\\My Files\\dir\""},
+      {"every final backslash is dropped", "C:\\dir\\\\\\", "\"C:\\dir\""},
+      {"share", "\\\\srv\\share\\", "\"\\\\srv\\share\""},
+      {"drive root keeps its backslash, doubled", "D:\\", "\"D:\\\\\""},
+      {"root of the current drive", "\\", "\"\\\\\""},
+      {"drive without a backslash stays as it is", "D:", "\"D:\""},
+      {"0x5C as second byte is no backslash", "C:\\\xB1\xED\\\x81\x5C",
+       "\"C:\\\xB1\xED\\\x81\x5C\""},
+      {"a real backslash after it is", "C:\\\x81\x5C\\", "\"C:\\\x81\x5C\""},
+      {"a blank at the start is no switch", " /S", "\" /S\""},
+      {"a switch character later is none", "C:\\a-b+c/d", "\"C:\\a-b+c/d\""},
+  };
+  TDoubleByteCodePage codePage;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(AttribCommandLine(SystemFolder, false, c.Path, codePage),
+              "\"C:\\WINDOWS\\system32\\attrib.exe\" +h +s " + c.Argument);
   }
+}
+
+TEST(AttribCommandTest, InASingleByteCodePageAFinalBackslashIsOne) {
+  TSingleByteCodePage codePage;
+  EXPECT_EQ(AttribCommandLine(SystemFolder, true, "C:\\\x81\x5C", codePage),
+            "\"C:\\WINDOWS\\system32\\attrib.exe\" -h -s \"C:\\\x81\"");
+}
+
+TEST(AttribCommandTest, NoCommandWhereAttribWouldActOnAnythingElse) {
+  using namespace std::string_literals;
+  const std::pair<const char*, std::string> paths[] = {
+      {"empty: the whole current folder", ""},
+      {"wildcard ?", "C:\\a?b"},
+      {"wildcard *", "C:\\*.txt"},
+      {"a lone wildcard", "?"},
+      {"quote", "C:\\a\" & del C:\\x \""},
+      {"quote alone", "\""},
+      {"NUL", "C:\\a\0\" /s"s},
+      {"switch /", "/S"},
+      {"switch +", "+r"},
+      {"switch -", "-h"},
+      {"lead byte without its second byte", "C:\\a\x81"},
+  };
+  TDoubleByteCodePage codePage;
+  for (const auto& [name, path] : paths) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(AttribCommandLine(SystemFolder, false, path, codePage), std::nullopt);
+    EXPECT_EQ(AttribCommandLine(SystemFolder, true, path, codePage), std::nullopt);
+  }
+  EXPECT_EQ(AttribCommandLine("", false, "C:\\a", codePage), std::nullopt)
+      << "without a system folder the command would be looked up";
 }
 
 struct TPlacementCase {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -15,6 +16,14 @@ std::string Lowered(std::string text) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
+
+// How a write of the double goes wrong.
+enum class TWriteFault {
+  None,
+  Refused,        // reported as failed
+  CutModulo65536, // reported as done, the value cut to its length modulo 65,536
+  Dropped,        // reported as done, nothing stored
+};
 
 // Settings files in memory; names of sections and keys match without regard to case.
 class TFakeProfile : public platform::IProfile {
@@ -28,8 +37,17 @@ public:
   }
   bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value) override {
-    if (FRefuseWrites)
+    switch (FFault) {
+    case TWriteFault::Refused:
       return false;
+    case TWriteFault::CutModulo65536:
+      FValues[KeyOf(file, section, key)] = value.substr(0, value.size() % 65536);
+      return true;
+    case TWriteFault::Dropped:
+      return true;
+    case TWriteFault::None:
+      break;
+    }
     FValues[KeyOf(file, section, key)] = value;
     return true;
   }
@@ -44,7 +62,7 @@ public:
     return found == FValues.end() ? nullptr : &found->second;
   }
 
-  bool FRefuseWrites = false;
+  TWriteFault FFault = TWriteFault::None;
 
 private:
   static TKey KeyOf(const std::string& file, const std::string& section, const std::string& key) {
@@ -237,10 +255,64 @@ TEST_F(IniFileMgrTest, LongBinaryValueComesBackWhole) {
   EXPECT_EQ(Store.ReadBinaryStream("system", "File"), bytes);
 }
 
-// ---- refused writes ----
+// ---- writes that do not arrive whole ----
+
+// A list text of the given length, entries of varied bytes.
+std::string ListTextOfSize(std::size_t size) {
+  std::string text;
+  for (int i = 0; text.size() < size; ++i)
+    text += "C:\\hu\\" + std::to_string(i * 7919) + "\xB2\xE2\r\n";
+  text.resize(size);
+  return text;
+}
+
+void ExpectWriteRaises(const std::function<void()>& write) {
+  const std::string expected = "Unable to write to " + SettingsFile;
+  try {
+    write();
+    ADD_FAILURE() << "the write raised nothing";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(std::string(e.what()), expected);
+  }
+}
+
+TEST_F(IniFileMgrTest, AListIsWrittenWholeOrTheWriteRaisesWithTheFilePath) {
+  struct TCase {
+    const char* Name;
+    TWriteFault Fault;
+    std::size_t Bytes;
+    bool Raises;
+  };
+  const TCase cases[] = {
+      {"200,000 bytes kept whole", TWriteFault::None, 200000, false},
+      {"1,023 bytes fit under the cut", TWriteFault::CutModulo65536, 1023, false},
+      {"16,384 bytes cut to nothing", TWriteFault::CutModulo65536, 32768, true},
+      {"100,000 bytes cut short", TWriteFault::CutModulo65536, 100000, true},
+      {"accepted but never stored", TWriteFault::Dropped, 10, true},
+      {"an empty list accepted but never stored", TWriteFault::Dropped, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFakeProfile profile;
+    TIniFileMgr store(profile, SettingsFile);
+    profile.FFault = c.Fault;
+    const std::string text = ListTextOfSize(c.Bytes);
+    if (c.Raises) {
+      ExpectWriteRaises([&] { store.WriteBinaryStream("system", "File", text); });
+      continue;
+    }
+    store.WriteBinaryStream("system", "File", text);
+    EXPECT_TRUE(store.ReadBinaryStream("system", "File") == text) << "the list read back differs";
+  }
+}
+
+TEST_F(IniFileMgrTest, AnIntegerWriteIsCheckedToo) {
+  Profile.FFault = TWriteFault::Dropped;
+  ExpectWriteRaises([&] { Store.WriteInteger("system", "HideWord", 88); });
+}
 
 TEST_F(IniFileMgrTest, RefusedWriteRaisesWithTheFilePath) {
-  Profile.FRefuseWrites = true;
+  Profile.FFault = TWriteFault::Refused;
   const std::string expected = "Unable to write to " + SettingsFile;
   try {
     Store.WriteInteger("system", "HideWord", 88);

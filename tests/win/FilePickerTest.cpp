@@ -216,14 +216,16 @@ TEST_F(FilePickerTest, CheckingHidesTheNodesPathAndUncheckingUnhidesIt) {
   ASSERT_TRUE(PumpUntil([&] { return Main->lstFiles->Count() == 1; }, 2000))
       << "checking hid nothing";
   EXPECT_EQ(Listed(), (TNames{path}));
-  EXPECT_EQ(Shell.Commands, (TNames{"attrib +h +s \"" + path + "\""}));
+  EXPECT_EQ(Shell.Commands,
+            (TNames{"\"C:\\WINDOWS\\system32\\attrib.exe\" +h +s \"" + path + "\""}));
   EXPECT_TRUE(Picker->VDT1->CheckedShown(*file));
 
   ASSERT_TRUE(Click(Picker->VDT1->Handle(), box.x, box.y));
   ASSERT_TRUE(PumpUntil([&] { return Main->lstFiles->Count() == 0; }, 2000))
       << "unchecking unhid nothing";
   EXPECT_EQ(Shell.Commands,
-            (TNames{"attrib +h +s \"" + path + "\"", "attrib -h -s \"" + path + "\""}));
+            (TNames{"\"C:\\WINDOWS\\system32\\attrib.exe\" +h +s \"" + path + "\"",
+                    "\"C:\\WINDOWS\\system32\\attrib.exe\" -h -s \"" + path + "\""}));
 }
 
 TEST_F(FilePickerTest, CheckingAFolderConcernsTheFolderAlone) {
@@ -240,7 +242,8 @@ TEST_F(FilePickerTest, CheckingAFolderConcernsTheFolderAlone) {
 
   ASSERT_TRUE(Click(Picker->VDT1->Handle(), box.x, box.y));
   ASSERT_TRUE(PumpUntil([&] { return Main->lstFiles->Count() == 1; }, 2000));
-  EXPECT_EQ(Shell.Commands, (TNames{"attrib +h +s \"" + Tree.Path + "sub\""}));
+  EXPECT_EQ(Shell.Commands,
+            (TNames{"\"C:\\WINDOWS\\system32\\attrib.exe\" +h +s \"" + Tree.Path + "sub\""}));
   Picker->VDT1->Initialize(*inner);
   EXPECT_FALSE(Picker->VDT1->CheckedShown(*inner));
 }

@@ -4,6 +4,13 @@
 #include "MainWindowFixture.h"
 #include "QuestionBoxWatcher.h"
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "platform/win32/Win32Shell.h"
+
 namespace kvtest {
 namespace {
 
@@ -91,8 +98,9 @@ TEST_F(HiddenFilesTest, HidingAppendsAndSetsBothAttributesOnTheQuotedPath) {
   Main->HideFile("C:\\My Files\\a b.txt");
 
   EXPECT_EQ(Listed(), (TEntries{"C:\\My Files\\a b.txt", "C:\\My Files\\a b.txt"}));
-  EXPECT_EQ(Shell.Commands, (TEntries{"attrib +h +s \"C:\\My Files\\a b.txt\"",
-                                      "attrib +h +s \"C:\\My Files\\a b.txt\""}));
+  EXPECT_EQ(Shell.Commands,
+            (TEntries{"\"C:\\WINDOWS\\system32\\attrib.exe\" +h +s \"C:\\My Files\\a b.txt\"",
+                      "\"C:\\WINDOWS\\system32\\attrib.exe\" +h +s \"C:\\My Files\\a b.txt\""}));
 }
 
 TEST_F(HiddenFilesTest, UnhidingFromThePickerRemovesEveryEqualEntryButRespectsCase) {
@@ -105,7 +113,8 @@ TEST_F(HiddenFilesTest, UnhidingFromThePickerRemovesEveryEqualEntryButRespectsCa
   Main->UnhideFile("C:\\x\\y.txt");
 
   EXPECT_EQ(Listed(), (TEntries{"C:\\X\\Y.TXT", "C:\\other"}));
-  EXPECT_EQ(Shell.Commands, (TEntries{"attrib -h -s \"C:\\x\\y.txt\""}));
+  EXPECT_EQ(Shell.Commands,
+            (TEntries{"\"C:\\WINDOWS\\system32\\attrib.exe\" -h -s \"C:\\x\\y.txt\""}));
 }
 
 TEST_F(HiddenFilesTest, APathWithADoubleQuoteIsListedButNoCommandRuns) {
@@ -139,7 +148,8 @@ TEST_F(HiddenFilesTest, DeleteAnsweredYesUnhidesOnlyTheSelectedEntry) {
     EXPECT_EQ(seen[0].DefaultButton, IDYES);
     EXPECT_TRUE(seen[0].ClosedByAnswer);
     EXPECT_EQ(Listed(), (TEntries{"C:\\My Files\\a.txt", "C:\\b"}));
-    EXPECT_EQ(Shell.Commands, (TEntries{"attrib -h -s \"C:\\My Files\\a.txt\""}));
+    EXPECT_EQ(Shell.Commands,
+              (TEntries{"\"C:\\WINDOWS\\system32\\attrib.exe\" -h -s \"C:\\My Files\\a.txt\""}));
     Main->DoDestroy();
     Main.reset();
   }
@@ -222,7 +232,155 @@ TEST_F(HiddenFilesTest, UnhideEntryOfThePopupAsksLikeTheDeleteKey) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(Utf8(seen[0].Text), "确定取消路径[C:\\a]的隐藏吗");
   EXPECT_EQ(Listed(), (TEntries{"C:\\b"}));
-  EXPECT_EQ(Shell.Commands, (TEntries{"attrib -h -s \"C:\\a\""}));
+  EXPECT_EQ(Shell.Commands, (TEntries{"\"C:\\WINDOWS\\system32\\attrib.exe\" -h -s \"C:\\a\""}));
+}
+
+// ---- the real attribute command ----
+
+std::string FolderOf(const std::string& path) {
+  return path.substr(0, path.find_last_of('\\') + 1);
+}
+
+std::string Lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The recording stand-in as attrib.exe in the system folder, where it takes the real
+// one's place until the end, and as decoys beside this program and in the current
+// folder, which a search by name would try first. Each run adds a line
+// "<its own path>|<its command line>" to the record.
+class TAttribStandIns {
+public:
+  explicit TAttribStandIns(const std::string& scratchFolder)
+      : FRecord(scratchFolder + "attrib-runs.txt"),
+        FDecoyInCurrentFolder(scratchFolder + "attrib.exe") {
+    char folder[MAX_PATH] = {};
+    ::GetSystemDirectoryA(folder, MAX_PATH);
+    FSystemCopy = std::string(folder) + "\\attrib.exe";
+    FSaved = FSystemCopy + ".kv-saved";
+    char self[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    FDecoyBesideProgram = FolderOf(self) + "attrib.exe";
+
+    std::string recorder = std::string("Z:") + KV_ATTRIB_RECORDER;
+    std::replace(recorder.begin(), recorder.end(), '/', '\\');
+    // A run that ended early left the real one saved: it is the one to keep.
+    if (::GetFileAttributesA(FSaved.c_str()) == INVALID_FILE_ATTRIBUTES)
+      Installed = ::CopyFileA(FSystemCopy.c_str(), FSaved.c_str(), TRUE) != FALSE;
+    else
+      Installed = true;
+    Installed = Installed && ::CopyFileA(recorder.c_str(), FSystemCopy.c_str(), FALSE) &&
+                ::CopyFileA(recorder.c_str(), FDecoyBesideProgram.c_str(), FALSE) &&
+                ::CopyFileA(recorder.c_str(), FDecoyInCurrentFolder.c_str(), FALSE);
+    ::GetCurrentDirectoryA(MAX_PATH, folder);
+    FFormerCurrentFolder = folder;
+    ::SetCurrentDirectoryA(scratchFolder.c_str());
+    ::SetEnvironmentVariableA("KV_ATTRIB_RECORD", FRecord.c_str());
+  }
+
+  ~TAttribStandIns() {
+    ::SetEnvironmentVariableA("KV_ATTRIB_RECORD", nullptr);
+    ::SetCurrentDirectoryA(FFormerCurrentFolder.c_str());
+    // A stand-in that has just written its line may not have ended yet.
+    bool restored = PumpUntil(
+        [&] { return ::CopyFileA(FSaved.c_str(), FSystemCopy.c_str(), FALSE) != FALSE; }, 10000);
+    EXPECT_TRUE(restored) << "could not put the real " << FSystemCopy << " back, error "
+                          << ::GetLastError() << "; it is saved as " << FSaved;
+    if (restored)
+      ::DeleteFileA(FSaved.c_str());
+    PumpUntil([&] { return ::DeleteFileA(FDecoyBesideProgram.c_str()) != FALSE; }, 10000);
+    PumpUntil([&] { return ::DeleteFileA(FDecoyInCurrentFolder.c_str()) != FALSE; }, 10000);
+  }
+
+  // Every run so far, whole lines only.
+  std::vector<std::string> Runs() const {
+    std::ifstream in(FRecord, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> runs;
+    std::string all = text.str();
+    for (std::size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos;
+         start = end + 1)
+      runs.push_back(all.substr(start, end - start));
+    return runs;
+  }
+
+  // Waits until the stand-ins have run the number of times.
+  std::vector<std::string> WaitForRuns(std::size_t count) const {
+    PumpUntil([&] { return Runs().size() >= count; }, 10000);
+    return Runs();
+  }
+
+  bool Installed = false;
+
+private:
+  std::string FRecord;
+  std::string FDecoyInCurrentFolder;
+  std::string FDecoyBesideProgram;
+  std::string FSystemCopy;
+  std::string FSaved;
+  std::string FFormerCurrentFolder;
+};
+
+class RealAttribTest : public HiddenFilesTest {
+protected:
+  void CreateMainWindowWithTheRealShell() {
+    System = std::make_unique<TMainPlatform>(TMainPlatform{Windows, HotKeys, RealShell, Tray});
+    CreateMainWindow();
+  }
+
+  // The path that ran and its command line.
+  static std::pair<std::string, std::string> Split(const std::string& run) {
+    std::size_t bar = run.find('|');
+    return {run.substr(0, bar), bar == std::string::npos ? "" : run.substr(bar + 1)};
+  }
+
+  platform::TWin32Shell RealShell;
+};
+
+TEST_F(RealAttribTest, OnlyTheSystemFoldersAttribRunsAndItGetsTheQuotedPath) {
+  TAttribStandIns standIns(Folder.Path());
+  ASSERT_TRUE(standIns.Installed) << "the stand-ins could not be put in place, error "
+                                  << ::GetLastError();
+  CreateMainWindowWithTheRealShell();
+
+  Main->HideFile("C:\\kv attrib\\a b.txt");
+  standIns.WaitForRuns(1); // the commands are not waited for: keep their order
+  Main->UnhideFile("C:\\kv attrib\\dir\\");
+
+  std::vector<std::string> runs = standIns.WaitForRuns(2);
+  ASSERT_EQ(runs.size(), 2u) << "runs of attrib.exe";
+  const std::string expectedLines[] = {
+      "\"C:\\windows\\system32\\attrib.exe\" +h +s \"C:\\kv attrib\\a b.txt\"",
+      "\"C:\\windows\\system32\\attrib.exe\" -h -s \"C:\\kv attrib\\dir\""};
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    auto [program, line] = Split(runs[i]);
+    // A 32-bit process started from the system folder is redirected to the 32-bit one.
+    std::string ran = Lowered(program);
+    EXPECT_TRUE(ran == "c:\\windows\\system32\\attrib.exe" ||
+                ran == "c:\\windows\\syswow64\\attrib.exe")
+        << "run " << i << " was " << program << ", not the system folder's attrib.exe";
+    EXPECT_EQ(line, expectedLines[i]) << "run " << i;
+  }
+}
+
+TEST_F(RealAttribTest, ALineTheCodePageCannotCarryStartsNothing) {
+  ASSERT_EQ(::GetACP(), 936u) << "the test needs code page 936";
+  TAttribStandIns standIns(Folder.Path());
+  ASSERT_TRUE(standIns.Installed) << "the stand-ins could not be put in place";
+  CreateMainWindowWithTheRealShell();
+
+  // 0x81 needs a second byte of 0x40 or more: before "." it would reach attrib as "?".
+  Main->HideFile("C:\\kv attrib\\\x81.txt");
+  Main->HideFile("C:\\kv attrib\\after.txt");
+
+  std::vector<std::string> runs = standIns.WaitForRuns(1);
+  ASSERT_EQ(runs.size(), 1u) << "runs of attrib.exe";
+  EXPECT_EQ(Split(runs[0]).second,
+            "\"C:\\windows\\system32\\attrib.exe\" +h +s \"C:\\kv attrib\\after.txt\"");
+  EXPECT_EQ(Main->lstFiles->Count(), 2) << "the entry is listed all the same";
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -125,6 +127,64 @@ TEST_F(ProfileApiTest, LongBinaryValueComesBackWhole) {
   EXPECT_EQ(got.size(), bytes.size())
       << "got " << got.size() << " bytes, expected " << bytes.size();
   EXPECT_TRUE(got == bytes) << "the bytes read differ from the bytes written";
+}
+
+// A list text of the given length: paths with blanks and double-byte characters.
+std::string ListText(std::size_t size) {
+  std::string text;
+  for (int i = 0; text.size() < size; ++i)
+    text += "C:\\My Files\\\xB2\xE2\xCA\xD4 " + std::to_string(i) + ".txt\r\n";
+  text.resize(size);
+  return text;
+}
+
+bool IsCapitalHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+double Seconds() {
+  LARGE_INTEGER frequency, now;
+  ::QueryPerformanceFrequency(&frequency);
+  ::QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+TEST_F(ProfileApiTest, AListOfAnySizeIsWrittenWholeAndReadBackWhole) {
+  // Under Wine the narrow write faults on the first two and cuts the others.
+  const std::size_t sizes[] = {16384, 32768, 100000, 5000000};
+  const std::string frame = "[system]\r\nFile=\r\n";
+  for (std::size_t size : sizes) {
+    SCOPED_TRACE(std::to_string(size) + " bytes");
+    const std::string bytes = ListText(size);
+    TIniFileMgr store(FProfile, FSettingsFile);
+
+    const double start = Seconds();
+    store.WriteBinaryStream("system", "File", bytes);
+    const double written = Seconds();
+    const std::string got = store.ReadBinaryStream("system", "File");
+    const double read = Seconds();
+    std::printf("list of %zu bytes: checked write %.0f ms, read %.0f ms\n", size,
+                (written - start) * 1000, (read - written) * 1000);
+
+    EXPECT_EQ(got.size(), size) << "bytes read back";
+    EXPECT_TRUE(got == bytes) << "the list read back differs from the list written";
+    const std::string file = ReadWholeFile(FSettingsFile);
+    ASSERT_EQ(file.size(), frame.size() + 2 * size) << "the file holds more or less than the list";
+    EXPECT_EQ(file.substr(0, 21), "[system]\r\nFile=433A5C") << "starts with C:\\ in hex";
+    EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
+    const std::string value = file.substr(15, 2 * size);
+    EXPECT_TRUE(std::all_of(value.begin(), value.end(), IsCapitalHex))
+        << "the value is not all capital hex digits";
+  }
+}
+
+TEST_F(ProfileApiTest, TextInTheCodePageIsWrittenInItsOwnBytes) {
+  ASSERT_EQ(::GetACP(), 936u) << "the test needs code page 936";
+  const std::string chinese = "\xB2\xE2\xCA\xD4"; // two Chinese characters
+  ASSERT_TRUE(FProfile.WriteString(FSettingsFile, "system", "Note", chinese))
+      << "the write failed, error " << ::GetLastError();
+  EXPECT_EQ(ReadWholeFile(FSettingsFile), "[system]\r\nNote=" + chinese + "\r\n");
+  EXPECT_EQ(FProfile.ReadString(FSettingsFile, "system", "Note", ""), chinese);
 }
 
 TEST_F(ProfileApiTest, NoBytesLeaveTheKeyWithAnEmptyValue) {
