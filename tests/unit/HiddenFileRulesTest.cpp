@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "FakeCodePages.h"
+
 namespace {
 
 using TEntries = std::vector<std::string>;
@@ -53,17 +55,6 @@ TEST(FileListTextTest, ASavedListReadsBackTheSame) {
   for (const auto& entries : lists)
     EXPECT_EQ(FileListEntries(FileListText(entries)), entries);
 }
-
-class TSingleByteCodePage : public platform::ICodePage {
-public:
-  bool IsLeadByte(unsigned char) const override { return false; }
-};
-
-// Lead bytes as in the double-byte code pages of East Asia.
-class TDoubleByteCodePage : public platform::ICodePage {
-public:
-  bool IsLeadByte(unsigned char byte) const override { return byte >= 0x81 && byte <= 0xFE; }
-};
 
 const std::string SystemFolder = "C:\\WINDOWS\\system32";
 

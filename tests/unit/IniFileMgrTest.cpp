@@ -9,6 +9,8 @@
 #include <map>
 #include <tuple>
 
+#include "FakeCodePages.h"
+
 namespace {
 
 std::string Lowered(std::string text) {
@@ -69,17 +71,6 @@ private:
     return {file, Lowered(section), Lowered(key)};
   }
   std::map<TKey, std::string> FValues;
-};
-
-class TSingleByteCodePage : public platform::ICodePage {
-public:
-  bool IsLeadByte(unsigned char) const override { return false; }
-};
-
-// Lead bytes as in the double-byte code pages of East Asia.
-class TDoubleByteCodePage : public platform::ICodePage {
-public:
-  bool IsLeadByte(unsigned char byte) const override { return byte >= 0x81 && byte <= 0xFE; }
 };
 
 class TFakeModule : public platform::IModule {
