@@ -380,7 +380,8 @@ TEST_F(RealAttribTest, ALineTheCodePageCannotCarryStartsNothing) {
   ASSERT_EQ(runs.size(), 1u) << "runs of attrib.exe";
   EXPECT_EQ(Split(runs[0]).second,
             "\"C:\\windows\\system32\\attrib.exe\" +h +s \"C:\\kv attrib\\after.txt\"");
-  EXPECT_EQ(Main->lstFiles->Count(), 2) << "the entry is listed all the same";
+  EXPECT_EQ(Listed(), (TEntries{"C:\\kv attrib\\\x81.txt", "C:\\kv attrib\\after.txt"}))
+      << "the entry is listed all the same";
 }
 
 } // namespace
