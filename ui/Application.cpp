@@ -3,6 +3,9 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <algorithm>
+
+#include "ui/Dialogs.h"
 #include "ui/Form.h"
 #include "ui/Text.h"
 
@@ -31,9 +34,8 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ShowException(const std::string& systemMessage) {
-  std::wstring text = WithFullStop(SystemToWide(systemMessage));
-  HWND owner = FMainForm && ::IsWindowVisible(FMainForm->Handle()) ? FMainForm->Handle() : nullptr;
-  ::MessageBoxW(owner, text.c_str(), Utf8ToWide(FTitle).c_str(), MB_OK | MB_ICONSTOP);
+  ShowMessageBox(WithFullStop(SystemToWide(systemMessage)), Utf8ToWide(FTitle),
+                 MB_OK | MB_ICONSTOP);
 }
 
 void TApplication::HandleException() {
@@ -44,6 +46,47 @@ void TApplication::HandleException() {
   } catch (...) {
     ShowException("Unknown failure");
   }
+}
+
+namespace {
+
+bool TakesInput(HWND window) {
+  return window && ::IsWindowVisible(window) && ::IsWindowEnabled(window);
+}
+
+bool IsOwnedBy(HWND window, HWND owner) {
+  for (HWND up = ::GetWindow(window, GW_OWNER); up; up = ::GetWindow(up, GW_OWNER))
+    if (up == owner)
+      return true;
+  return false;
+}
+
+} // namespace
+
+void TApplication::BeginModal(HWND window) { FModalWindows.push_back(window); }
+
+void TApplication::EndModal(HWND window) {
+  auto found = std::find(FModalWindows.rbegin(), FModalWindows.rend(), window);
+  if (found != FModalWindows.rend())
+    FModalWindows.erase(std::next(found).base());
+}
+
+HWND TApplication::MessageBoxOwner() const {
+  HWND active = ::GetActiveWindow();
+  if (TakesInput(active))
+    return active;
+  for (auto it = FModalWindows.rbegin(); it != FModalWindows.rend(); ++it)
+    if (TakesInput(*it))
+      return *it;
+  if (FMainForm && TakesInput(FMainForm->Handle()))
+    return FMainForm->Handle();
+  return nullptr;
+}
+
+void TApplication::RaiseModalWindowsOf(HWND owner) const {
+  for (HWND window : FModalWindows)
+    if (::IsWindowVisible(window) && IsOwnedBy(window, owner))
+      ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void DispatchLoopMessage(MSG& msg) {
@@ -65,8 +108,5 @@ std::wstring WithFullStop(const std::wstring& message) {
 }
 
 void ShowMessage(const std::string& utf8Text) {
-  TForm* main = Application.MainForm();
-  HWND owner = main && ::IsWindowVisible(main->Handle()) ? main->Handle() : nullptr;
-  ::MessageBoxW(owner, Utf8ToWide(utf8Text).c_str(), Utf8ToWide(Application.Title()).c_str(),
-                MB_OK);
+  ShowMessageBox(Utf8ToWide(utf8Text), Utf8ToWide(Application.Title()), MB_OK);
 }

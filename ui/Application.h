@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 class TForm;
 
@@ -28,10 +29,22 @@ public:
   // Shows whatever is being handled; call only inside a catch block.
   void HandleException();
 
+  // Modality: the windows that run a modal loop (modal forms and message boxes),
+  // innermost last. While one runs, its owner stays disabled.
+  void BeginModal(HWND window);
+  void EndModal(HWND window);
+  // The window a new message box belongs to: the active enabled window of this thread;
+  // when the program is not in the foreground, the innermost modal window; else the
+  // main form while it shows. Closing the box then re-enables only that window.
+  HWND MessageBoxOwner() const;
+  // Raises the modal windows that the owner owns above it again, innermost on top.
+  void RaiseModalWindowsOf(HWND owner) const;
+
 private:
   std::string FTitle = "Kestrovane";
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
+  std::vector<HWND> FModalWindows;
 };
 
 extern TApplication Application;

@@ -179,7 +179,7 @@ const wchar_t* TContainer::ClassName() {
     wc.lpfnWndProc = Trampoline;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hIcon = ::LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+    // No class icon: a form that shows one sets its own, and a dialog frame has none.
     wc.lpszClassName = L"KestrovaneWindow";
     ::RegisterClassExW(&wc);
     return L"KestrovaneWindow";

@@ -1,10 +1,48 @@
 #include "ui/Dialogs.h"
 
-#include <windows.h>
-
 #include <commctrl.h>
 
+#include "ui/Application.h"
+
 namespace {
+
+// The box a ShowMessageBox call is about to make, caught as it is created.
+struct TBoxCreation {
+  HHOOK Hook = nullptr;
+  HWND Box = nullptr;
+  const std::function<void(HWND)>* Prepare = nullptr;
+};
+
+thread_local TBoxCreation* PendingBox = nullptr;
+
+bool IsMessageBoxWindow(HWND window, const CREATESTRUCTW& create) {
+  if (create.style & WS_CHILD)
+    return false;
+  wchar_t className[16] = {};
+  ::GetClassNameW(window, className, 16);
+  return wcscmp(className, L"#32770") == 0;
+}
+
+LRESULT CALLBACK CatchBoxCreation(int code, WPARAM wParam, LPARAM lParam) {
+  TBoxCreation* pending = PendingBox;
+  if (!pending)
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  HHOOK hook = pending->Hook;
+  if (code == HCBT_CREATEWND) {
+    auto window = reinterpret_cast<HWND>(wParam);
+    if (IsMessageBoxWindow(window, *reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs)) {
+      ::UnhookWindowsHookEx(hook); // only the box itself
+      pending->Hook = nullptr;
+      PendingBox = nullptr;
+      pending->Box = window;
+      Application.BeginModal(window);
+      if (pending->Prepare && *pending->Prepare)
+        (*pending->Prepare)(window);
+      return 0;
+    }
+  }
+  return ::CallNextHookEx(hook, code, wParam, lParam);
+}
 
 // A Yes/No message box has no cancel button, so Windows ignores Escape and greys the
 // close box (Wine closes it all the same); the question wants both to mean No.
@@ -14,35 +52,37 @@ LRESULT CALLBACK CancelMeansNo(HWND box, UINT message, WPARAM wParam, LPARAM lPa
     ::EndDialog(box, IDNO);
     return 0;
   }
+  if (message == WM_INITDIALOG) {
+    LRESULT result = ::DefSubclassProc(box, message, wParam, lParam);
+    ::EnableMenuItem(::GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+    return result;
+  }
   if (message == WM_NCDESTROY)
     ::RemoveWindowSubclass(box, CancelMeansNo, 0);
   return ::DefSubclassProc(box, message, wParam, lParam);
 }
 
-thread_local HHOOK BoxHook = nullptr;
-
-LRESULT CALLBACK WatchBoxCreation(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_ACTIVATE) {
-    auto box = reinterpret_cast<HWND>(wParam);
-    ::SetWindowSubclass(box, CancelMeansNo, 0, 0);
-    ::EnableMenuItem(::GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
-    ::UnhookWindowsHookEx(BoxHook); // only the box itself
-    BoxHook = nullptr;
-    return 0;
-  }
-  return ::CallNextHookEx(BoxHook, code, wParam, lParam);
-}
-
 } // namespace
 
+int ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT flags,
+                   const std::function<void(HWND box)>& prepare) {
+  HWND owner = Application.MessageBoxOwner();
+  TBoxCreation creation;
+  creation.Prepare = &prepare;
+  TBoxCreation* outer = PendingBox;
+  PendingBox = &creation;
+  creation.Hook = ::SetWindowsHookExW(WH_CBT, CatchBoxCreation, nullptr, ::GetCurrentThreadId());
+  int answer = ::MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
+  if (creation.Hook)
+    ::UnhookWindowsHookEx(creation.Hook);
+  PendingBox = outer;
+  if (creation.Box)
+    Application.EndModal(creation.Box);
+  return answer;
+}
+
 int ConfirmDlg(const std::wstring& text) {
-  HWND owner = ::GetActiveWindow(); // the window the question comes from stays disabled
-  BoxHook = ::SetWindowsHookExW(WH_CBT, WatchBoxCreation, nullptr, ::GetCurrentThreadId());
-  int answer =
-      ::MessageBoxW(owner, text.c_str(), L"Confirm", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
-  if (BoxHook) {
-    ::UnhookWindowsHookEx(BoxHook);
-    BoxHook = nullptr;
-  }
+  int answer = ShowMessageBox(text, L"Confirm", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1,
+                              [](HWND box) { ::SetWindowSubclass(box, CancelMeansNo, 0, 0); });
   return answer == IDYES ? mrYes : mrNo;
 }

@@ -24,6 +24,8 @@ TForm::TForm(HWND owner, const std::string& utf8Caption, TBorderStyle border, TP
   ::AdjustWindowRectEx(&frame, StyleOf(border), FALSE, ExStyleOf(border));
   CreateOwnWindow(owner, Utf8ToWide(utf8Caption), StyleOf(border), ExStyleOf(border), left, top,
                   frame.right - frame.left, frame.bottom - frame.top);
+  if (border == TBorderStyle::Dialog)
+    return; // a dialog frame shows no caption icon
   HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
   if (icon) {
     ::SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -70,8 +72,14 @@ void TForm::PlaceOnFirstShow() {
 
 void TForm::Show() {
   PlaceOnFirstShow();
-  ::ShowWindow(FHandle, SW_SHOW);
-  ::SetForegroundWindow(FHandle);
+  if (::IsWindowEnabled(FHandle)) {
+    ::ShowWindow(FHandle, SW_SHOW);
+    ::SetForegroundWindow(FHandle);
+  } else {
+    // A modal window of this form runs: it stays in front and keeps the keyboard.
+    ::ShowWindow(FHandle, SW_SHOWNA);
+    Application.RaiseModalWindowsOf(FHandle);
+  }
   if (OnShow)
     RunGuarded(OnShow);
 }
@@ -80,28 +88,53 @@ void TForm::Hide() { ::ShowWindow(FHandle, SW_HIDE); }
 
 void TForm::Close() { ::SendMessageW(FHandle, WM_CLOSE, 0, 0); }
 
-int TForm::ShowModal() {
-  HWND owner = FOwner;
-  if (owner)
-    ::EnableWindow(owner, FALSE);
-  FModal = true;
-  ModalResult = mrNone;
-  Show();
-  MSG msg;
-  bool quit = false;
-  while (ModalResult == mrNone) {
-    if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
-      quit = true;
-      break;
-    }
-    DispatchLoopMessage(msg);
+namespace {
+
+// Keeps the owner disabled for as long as a modal loop runs, and the form among the
+// modal windows; afterwards the owner is as it was before.
+class TModalState {
+public:
+  TModalState(HWND form, HWND owner)
+      : FForm(form), FOwner(owner), FOwnerWasEnabled(owner && !::EnableWindow(owner, FALSE)) {
+    Application.BeginModal(form);
   }
-  FModal = false;
-  if (owner)
-    ::EnableWindow(owner, TRUE);
+  ~TModalState() {
+    Application.EndModal(FForm);
+    if (FOwnerWasEnabled)
+      ::EnableWindow(FOwner, TRUE);
+  }
+  TModalState(const TModalState&) = delete;
+  TModalState& operator=(const TModalState&) = delete;
+
+private:
+  HWND FForm;
+  HWND FOwner;
+  bool FOwnerWasEnabled;
+};
+
+} // namespace
+
+int TForm::ShowModal() {
+  MSG msg{};
+  bool quit = false;
+  {
+    TModalState modal(FHandle, FOwner);
+    FModal = true;
+    ModalResult = mrNone;
+    Show();
+    while (ModalResult == mrNone) {
+      if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+        quit = true;
+        break;
+      }
+      DispatchLoopMessage(msg);
+    }
+    FModal = false;
+  }
+  // The owner is enabled again before the form goes, so that it takes the activation.
   Hide();
-  if (owner)
-    ::SetForegroundWindow(owner);
+  if (FOwner && ::IsWindowVisible(FOwner) && ::IsWindowEnabled(FOwner))
+    ::SetForegroundWindow(FOwner);
   if (quit)
     ::PostQuitMessage(static_cast<int>(msg.wParam));
   return ModalResult;

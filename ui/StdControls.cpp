@@ -55,16 +55,31 @@ TButton::TButton(TContainer& parent, const std::string& utf8Caption, int left, i
                  int height) {
   CreateChild(parent, L"BUTTON", Utf8ToWide(utf8Caption), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
               0, left, top, width, height);
+  SubclassStandardWindow();
 }
 
-void TButton::HandleCommand(WORD code) {
-  if (code != BN_CLICKED)
-    return;
+void TButton::Click() {
   if (OnClick)
     OnClick();
   if (ModalResult != 0)
     if (auto* form = dynamic_cast<TForm*>(FromHandle(::GetAncestor(FHandle, GA_ROOT))))
       form->ModalResult = ModalResult;
+}
+
+void TButton::HandleCommand(WORD code) {
+  if (code == BN_CLICKED)
+    Click();
+}
+
+LRESULT TButton::SubclassProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The button class itself answers only Space; a held Enter presses once.
+  bool repeated = (lParam & (1 << 30)) != 0;
+  if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+    if (!repeated)
+      Click();
+    return 0;
+  }
+  return DefaultProc(message, wParam, lParam);
 }
 
 TGroupBox::TGroupBox(TContainer& parent, int left, int top, int width, int height) {

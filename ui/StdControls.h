@@ -35,6 +35,8 @@ public:
   void HandleCommand(WORD code) override;
 };
 
+// A push button, pressed by a click, by Space or Enter while it has the focus, and by
+// its accelerator.
 class TButton : public TControl {
 public:
   TButton(TContainer& parent, const std::string& utf8Caption, int left, int top, int width,
@@ -42,7 +44,11 @@ public:
   TNotifyEvent OnClick;
   int ModalResult = 0; // closes a modal form with this result when pressed
 
+  void Click();
   void HandleCommand(WORD code) override;
+
+protected:
+  LRESULT SubclassProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 class TGroupBox : public TContainer {
