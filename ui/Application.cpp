@@ -54,13 +54,6 @@ bool TakesInput(HWND window) {
   return window && ::IsWindowVisible(window) && ::IsWindowEnabled(window);
 }
 
-bool IsOwnedBy(HWND window, HWND owner) {
-  for (HWND up = ::GetWindow(window, GW_OWNER); up; up = ::GetWindow(up, GW_OWNER))
-    if (up == owner)
-      return true;
-  return false;
-}
-
 } // namespace
 
 void TApplication::BeginModal(HWND window) { FModalWindows.push_back(window); }
@@ -72,21 +65,12 @@ void TApplication::EndModal(HWND window) {
 }
 
 HWND TApplication::MessageBoxOwner() const {
-  HWND active = ::GetActiveWindow();
-  if (TakesInput(active))
-    return active;
   for (auto it = FModalWindows.rbegin(); it != FModalWindows.rend(); ++it)
     if (TakesInput(*it))
       return *it;
   if (FMainForm && TakesInput(FMainForm->Handle()))
     return FMainForm->Handle();
   return nullptr;
-}
-
-void TApplication::RaiseModalWindowsOf(HWND owner) const {
-  for (HWND window : FModalWindows)
-    if (::IsWindowVisible(window) && IsOwnedBy(window, owner))
-      ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void DispatchLoopMessage(MSG& msg) {

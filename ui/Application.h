@@ -33,12 +33,10 @@ public:
   // innermost last. While one runs, its owner stays disabled.
   void BeginModal(HWND window);
   void EndModal(HWND window);
-  // The window a new message box belongs to: the active enabled window of this thread;
-  // when the program is not in the foreground, the innermost modal window; else the
-  // main form while it shows. Closing the box then re-enables only that window.
+  // The window a new message box belongs to: the one that takes input, the innermost
+  // modal window while one runs, else the main form while it shows; whether or not the
+  // program is in front. Closing the box then re-enables only that window.
   HWND MessageBoxOwner() const;
-  // Raises the modal windows that the owner owns above it again, innermost on top.
-  void RaiseModalWindowsOf(HWND owner) const;
 
 private:
   std::string FTitle = "Kestrovane";

@@ -76,9 +76,9 @@ void TForm::Show() {
     ::ShowWindow(FHandle, SW_SHOW);
     ::SetForegroundWindow(FHandle);
   } else {
-    // A modal window of this form runs: it stays in front and keeps the keyboard.
+    // A modal window of this form runs: shown without activation, the form comes back
+    // behind it, and the modal window keeps the keyboard.
     ::ShowWindow(FHandle, SW_SHOWNA);
-    Application.RaiseModalWindowsOf(FHandle);
   }
   if (OnShow)
     RunGuarded(OnShow);

@@ -72,11 +72,9 @@ void TButton::HandleCommand(WORD code) {
 }
 
 LRESULT TButton::SubclassProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The button class itself answers only Space; a held Enter presses once.
-  bool repeated = (lParam & (1 << 30)) != 0;
+  // The button class itself answers only Space.
   if (message == WM_KEYDOWN && wParam == VK_RETURN) {
-    if (!repeated)
-      Click();
+    Click();
     return 0;
   }
   return DefaultProc(message, wParam, lParam);

@@ -411,9 +411,18 @@ struct TCloseCase {
   int Expected;
 };
 
+// Puts the focus on the button and sends Enter, for the modal loop to take.
+void PressEnterOnButton1(TFrmHelp& dialog) {
+  dialog.Button1->SetFocus();
+  kvtest::PumpUntil([&] { return dialog.Button1->Focused(); });
+  kvtest::KeyDown(VK_RETURN);
+  kvtest::KeyUp(VK_RETURN);
+}
+
 const TCloseCase CloseCases[] = {
     {"Button1GivesOk", [](TFrmHelp& dialog) { kvtest::Click(dialog.Button1->Handle(), 37, 12); },
      mrOk},
+    {"EnterOnFocusedButton1GivesOk", PressEnterOnButton1, mrOk},
     {"CloseBoxGivesCancel",
      [](TFrmHelp& dialog) { ::PostMessageW(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); },
      mrCancel},
@@ -454,5 +463,31 @@ TEST_P(SettingsDialogModalTest, ClosingEndsTheLoopAndKeepsWhatWasStored) {
 
 INSTANTIATE_TEST_SUITE_P(Close, SettingsDialogModalTest, ::testing::ValuesIn(CloseCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The dialog has no cancel button: Escape is a key like any other. In an edit the
+// capture box takes it and empties the edit; on the button it does nothing, so the
+// dialog still takes the next chord and ends only by its close box.
+TEST_F(SettingsDialogTest, EscapeEmptiesAnEditAndClosesNothing) {
+  auto dialog = MakeDialog();
+  std::string afterEscape = "<not pressed>";
+  bool typedAfter = false;
+
+  int result = ShowModalWith(*dialog, [&] {
+    PressInEdit(*dialog->edtHide, {}, VK_ESCAPE);
+    kvtest::PumpUntil([&] { return dialog->edtHide->GetText().empty(); });
+    afterEscape = dialog->edtHide->GetText();
+    dialog->Button1->SetFocus();
+    kvtest::PressChord({}, VK_ESCAPE);
+    PressInEdit(*dialog->edtShow, {VK_CONTROL}, '7');
+    typedAfter = kvtest::PumpUntil([&] { return Stored("ShowWord") == "55"; });
+    ::PostMessageW(dialog->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  });
+
+  EXPECT_EQ(afterEscape, "") << "Escape in the edit left \"" << afterEscape << "\"";
+  EXPECT_EQ(Stored("HideHelp"), Missing) << "Escape in the edit stored a modifier";
+  EXPECT_EQ(Stored("HideWord"), Missing) << "Escape in the edit stored a key";
+  EXPECT_TRUE(typedAfter) << "the chord after Escape on the button was not stored";
+  EXPECT_EQ(result, mrCancel) << "got " << result << ", expected the close box's result";
+}
 
 } // namespace

@@ -18,6 +18,13 @@ public:
   TTestForm() : TForm(nullptr, "Toolkit test", TBorderStyle::ToolWindow, TPosition::Designed, 100, 100, 300, 240) {}
 };
 
+// A form of either frame, for what its caption shows.
+class TFramedForm : public TForm {
+public:
+  explicit TFramedForm(TBorderStyle border)
+      : TForm(nullptr, "Framed", border, TPosition::Designed, 120, 120, 200, 100) {}
+};
+
 class ToolkitTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -122,6 +129,28 @@ TEST_F(ToolkitTest, UncaughtFailureBoxAddsAFullStopAfterHigherLastCharacters) {
     EXPECT_TRUE(seen[i].StopIcon) << "message " << i;
   }
   EXPECT_TRUE(::IsWindow(Form->Handle())) << "the failure ended the form";
+}
+
+// This program carries the program's icon, as Kestrovane.exe does. Wine draws the
+// window's icon in the caption, else its class's: a dialog frame must have neither.
+TEST_F(ToolkitTest, OnlyAFormWithoutADialogFrameShowsTheProgramIcon) {
+  struct TCase {
+    const char* Name;
+    TBorderStyle Border;
+    bool ShowsIcon;
+  } cases[] = {{"tool window", TBorderStyle::ToolWindow, true},
+               {"dialog", TBorderStyle::Dialog, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFramedForm form(c.Border);
+    HWND window = form.Handle();
+    for (WPARAM kind : {ICON_SMALL, ICON_BIG}) {
+      LRESULT icon = ::SendMessageW(window, WM_GETICON, kind, 0);
+      EXPECT_EQ(icon != 0, c.ShowsIcon) << "WM_GETICON " << kind << ": got " << icon;
+    }
+    EXPECT_EQ(::GetClassLongPtrW(window, GCLP_HICON), 0u) << "the class brings an icon";
+    EXPECT_EQ(::GetClassLongPtrW(window, GCLP_HICONSM), 0u) << "the class brings an icon";
+  }
 }
 
 } // namespace
