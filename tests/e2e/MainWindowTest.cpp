@@ -1,10 +1,7 @@
 // The main window "Tarnvell" as a user meets it: what it shows at start with no
 // settings file, the pages, the desktop-icons check box and closing it.
 
-#include <cstdio>
-
 #include "KestrovaneTest.h"
-#include "Paths.h"
 #include "Screenshot.h"
 
 namespace kve2e {
@@ -15,20 +12,9 @@ protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartKestrovane()); }
 };
 
-void SaveMainWindowScreenshot(HWND main) {
-  TScreenshot shot = CapturePaintedWindow(main, EffectTimeoutMs);
-  ASSERT_TRUE(shot.ShowsSomething())
-      << "the capture of the main window is blank (" << shot.Width << " x " << shot.Height << ")";
-  std::string folder = ScreenshotLinuxFolder();
-  ::CreateDirectoryW(WinePath(folder).c_str(), nullptr);
-  std::string path = folder + "/main-window.bmp";
-  std::string error;
-  ASSERT_TRUE(SaveBitmap(shot, WinePath(path), error)) << path << ": " << error;
-  std::printf("screenshot of the main window: %s\n", path.c_str());
-}
-
 TEST_F(MainWindowTest, StartsOnTheWindowsPageWithTheDefaultHideSelfKey) {
-  ASSERT_NO_FATAL_FAILURE(SaveMainWindowScreenshot(Main()));
+  std::string error;
+  ASSERT_TRUE(KeepScreenshot(Main(), "main-window.bmp", EffectTimeoutMs, error)) << error;
 
   TRemoteTabControl tabs = View().Tabs();
   ASSERT_NE(tabs.Handle(), nullptr) << "no tab control in the main window";

@@ -2,11 +2,9 @@
 // with the keyboard while the main window's hot key hides and shows the main window,
 // and while a refused write of System.ini is reported over it.
 
-#include <cstdio>
 #include <filesystem>
 
 #include "KestrovaneTest.h"
-#include "Paths.h"
 #include "Screenshot.h"
 
 namespace kve2e {
@@ -14,22 +12,8 @@ namespace {
 
 const wchar_t* const OwnWindowClass = L"KestrovaneWindow";
 
-// Whether the upper window comes before the lower one in the Z order.
-bool IsAbove(HWND upper, HWND lower) {
-  for (HWND window = ::GetWindow(upper, GW_HWNDNEXT); window;
-       window = ::GetWindow(window, GW_HWNDNEXT))
-    if (window == lower)
-      return true;
-  return false;
-}
-
-std::string Describe(HWND window) {
-  if (!window)
-    return "none";
-  std::string text = Utf8(kvtest::WindowText(window));
-  text.append(" (").append(Utf8(ClassNameOf(window))).append(")");
-  return text;
-}
+using kvtest::Describe;
+using kvtest::IsAbove;
 
 class SettingsDialogTest : public KestrovaneTest {
 protected:
@@ -111,19 +95,10 @@ protected:
   std::vector<HWND> FEdits;
 };
 
-void SaveDialogScreenshot(HWND dialog) {
-  TScreenshot shot = CapturePaintedWindow(dialog, EffectTimeoutMs);
-  std::string folder = ScreenshotLinuxFolder();
-  ::CreateDirectoryW(WinePath(folder).c_str(), nullptr);
-  std::string path = folder + "/settings-dialog.bmp";
-  std::string error;
-  ASSERT_TRUE(SaveBitmap(shot, WinePath(path), error)) << path << ": " << error;
-  std::printf("screenshot of the settings dialog: %s\n", path.c_str());
-}
-
 TEST_F(SettingsDialogTest, HotKeyBringsTheMainWindowBackBehindTheDialogThatKeepsTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(OpenDialog());
-  ASSERT_NO_FATAL_FAILURE(SaveDialogScreenshot(FDialog));
+  std::string error;
+  ASSERT_TRUE(KeepScreenshot(FDialog, "settings-dialog.bmp", EffectTimeoutMs, error)) << error;
   HWND main = FMainWindow;
 
   kvtest::PressChord({VK_MENU}, 'X');

@@ -176,6 +176,24 @@ std::string Utf8(const std::wstring& text) {
   return out;
 }
 
+bool IsAbove(HWND upper, HWND lower) {
+  for (HWND window = ::GetWindow(upper, GW_HWNDNEXT); window;
+       window = ::GetWindow(window, GW_HWNDNEXT))
+    if (window == lower)
+      return true;
+  return false;
+}
+
+std::string Describe(HWND window) {
+  if (!window)
+    return "none";
+  wchar_t className[64] = {};
+  ::GetClassNameW(window, className, 64);
+  std::string text = Utf8(WindowText(window));
+  text.append(" (").append(Utf8(className)).append(")");
+  return text;
+}
+
 TMessageBoxWatcher::TMessageBoxWatcher() : FThread([this] { Watch(); }) {}
 
 TMessageBoxWatcher::~TMessageBoxWatcher() {

@@ -70,5 +70,9 @@ private:
 HWND FindVisibleBoxOfThisProcess();
 std::wstring WindowText(HWND window);
 std::string Utf8(const std::wstring& text);
+// Whether the upper window comes before the lower one in the Z order.
+bool IsAbove(HWND upper, HWND lower);
+// The window's text and class, for failure messages; "none" for no window.
+std::string Describe(HWND window);
 
 } // namespace kvtest

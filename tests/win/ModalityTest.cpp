@@ -110,24 +110,6 @@ private:
 
 // --- what the tests look at ---------------------------------------------------------------
 
-bool IsAbove(HWND upper, HWND lower) {
-  for (HWND window = ::GetWindow(upper, GW_HWNDNEXT); window;
-       window = ::GetWindow(window, GW_HWNDNEXT))
-    if (window == lower)
-      return true;
-  return false;
-}
-
-std::string Describe(HWND window) {
-  if (!window)
-    return "none";
-  wchar_t className[64] = {};
-  ::GetClassNameW(window, className, 64);
-  std::string text = Utf8(WindowText(window));
-  text.append(" (").append(Utf8(className)).append(")");
-  return text;
-}
-
 // The message box's text: its static control that is no icon.
 std::string BoxText(HWND box) {
   for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
@@ -151,6 +133,7 @@ TBoxSeen Look(HWND box) {
 // The state the modal window should be in once a box over it is answered.
 struct TAfterBox {
   bool Settled = false; // the modal window was in front with the focus back in its control
+  std::string State;    // where the foreground and the focus were then
   bool OwnerEnabled = false;
 };
 
@@ -211,8 +194,18 @@ protected:
       return !FindVisibleBoxOfThisProcess() && ::GetForegroundWindow() == modal &&
              ::GetFocus() == focus;
     });
+    after.State =
+        "foreground " + Describe(::GetForegroundWindow()) + ", focus " + Describe(::GetFocus());
     after.OwnerEnabled = ::IsWindowEnabled(owner) != FALSE;
     return after;
+  }
+
+  // The box belonged to the modal window and, answered, gave it back the keyboard while
+  // the main window stayed disabled.
+  static void ExpectAnsweredOver(HWND modal, const TBoxSeen& box, const TAfterBox& after) {
+    EXPECT_EQ(box.Owner, modal) << "the box belongs to " << Describe(box.Owner);
+    EXPECT_TRUE(after.Settled) << "after the box: " << after.State;
+    EXPECT_FALSE(after.OwnerEnabled) << "answering the box enabled the main window";
   }
 
   static void PressEnter() {
@@ -220,9 +213,12 @@ protected:
     KeyUp(VK_RETURN);
   }
 
-  // Opens the boss-key editor on the row of the window with a real click.
-  void OpenBossKeyEditor(TFixtureWindow& window) {
-    TListItem* row = RowOf(window.Handle());
+  // Lists a window of the test and opens the boss-key editor on its row with a real
+  // click: every registered hot key then only shows the in-use message.
+  void OpenBossKeyEditor() {
+    Listed = std::make_unique<TFixtureWindow>("KV in use");
+    Main->FillWindowList(*Main->lstWindowName);
+    TListItem* row = RowOf(Listed->Handle());
     ASSERT_NE(row, nullptr) << "the fixture window is not listed";
     POINT cell = RowPoint(row, 60);
     ASSERT_TRUE(Click(Main->lstWindowName->Handle(), cell.x, cell.y))
@@ -232,6 +228,7 @@ protected:
   }
 
   std::unique_ptr<TStallGuard> Guard;
+  std::unique_ptr<TFixtureWindow> Listed;
 };
 
 // --- a box raised inside a modal loop -------------------------------------------------
@@ -257,17 +254,12 @@ TEST_F(ModalityTest, RefusedWriteInTheDialogBelongsToItAndGivesTheFocusBack) {
   ::CloseHandle(held);
 
   EXPECT_EQ(box.Text, "Unable to write to " + Folder.Path() + "System.ini.");
-  EXPECT_EQ(box.Owner, dialog) << "the box belongs to " << Describe(box.Owner);
-  EXPECT_TRUE(after.Settled) << "after the box: foreground " << Describe(::GetForegroundWindow())
-                             << ", focus " << Describe(::GetFocus());
-  EXPECT_FALSE(after.OwnerEnabled) << "answering the box enabled the main window";
+  ExpectAnsweredOver(dialog, box, after);
   EXPECT_TRUE(::IsWindowEnabled(Main->Handle())) << "the main window stayed disabled";
 }
 
 TEST_F(ModalityTest, InUseMessageInTheDialogBelongsToItAndGivesTheKeyboardBack) {
-  TFixtureWindow window("KV in use");
-  Main->FillWindowList(*Main->lstWindowName);
-  ASSERT_NO_FATAL_FAILURE(OpenBossKeyEditor(window));
+  ASSERT_NO_FATAL_FAILURE(OpenBossKeyEditor());
   HWND dialog = nullptr;
   TBoxSeen box;
   TAfterBox after;
@@ -287,17 +279,12 @@ TEST_F(ModalityTest, InUseMessageInTheDialogBelongsToItAndGivesTheKeyboardBack) 
   Main->SpeedButton4Click();
 
   EXPECT_EQ(box.Text, "当前快捷键已使用！");
-  EXPECT_EQ(box.Owner, dialog) << "the box belongs to " << Describe(box.Owner);
-  EXPECT_TRUE(after.Settled) << "after the box: foreground " << Describe(::GetForegroundWindow())
-                             << ", focus " << Describe(::GetFocus());
-  EXPECT_FALSE(after.OwnerEnabled) << "answering the box enabled the main window";
+  ExpectAnsweredOver(dialog, box, after);
   EXPECT_EQ(typed, "Ctrl + 7") << "the chord after the box did not reach the dialog's edit";
 }
 
 TEST_F(ModalityTest, InUseMessageWhileAnotherProgramIsInFrontBelongsToTheDialog) {
-  TFixtureWindow window("KV in use");
-  Main->FillWindowList(*Main->lstWindowName);
-  ASSERT_NO_FATAL_FAILURE(OpenBossKeyEditor(window));
+  ASSERT_NO_FATAL_FAILURE(OpenBossKeyEditor());
   HWND dialog = nullptr;
   TBoxSeen box;
   bool dialogEnabled = false;
@@ -339,19 +326,14 @@ TEST_F(ModalityTest, BoxInThePickerBelongsToItAndEnterOnItsFocusedButtonClosesIt
   Main->ShowFilePicker();
 
   EXPECT_EQ(box.Text, "KV inside the picker");
-  EXPECT_EQ(box.Owner, picker) << "the box belongs to " << Describe(box.Owner);
-  EXPECT_TRUE(after.Settled) << "after the box: foreground " << Describe(::GetForegroundWindow())
-                             << ", focus " << Describe(::GetFocus());
-  EXPECT_FALSE(after.OwnerEnabled) << "answering the box enabled the main window";
+  ExpectAnsweredOver(picker, box, after);
   EXPECT_FALSE(Guard->Rescued()) << "Enter on the focused OK button left the picker open";
 }
 
 // A hot key handled inside an open box raises a second box: it belongs to the first,
 // which stays open and modal until it is answered in its turn.
 TEST_F(ModalityTest, SecondInUseMessageBelongsToTheFirstBox) {
-  TFixtureWindow window("KV in use");
-  Main->FillWindowList(*Main->lstWindowName);
-  ASSERT_NO_FATAL_FAILURE(OpenBossKeyEditor(window));
+  ASSERT_NO_FATAL_FAILURE(OpenBossKeyEditor());
   TBoxSeen first;
   TBoxSeen second;
   bool firstEnabled = false;

@@ -1,7 +1,9 @@
 #include "Screenshot.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "Paths.h"
 #include "RemoteControls.h"
 #include "WinTestSupport.h"
 
@@ -118,6 +120,24 @@ bool SaveBitmap(const TScreenshot& shot, const std::wstring& path, std::string& 
     error = "wrote " + std::to_string(total) + " of " + std::to_string(file.bfSize) + " bytes";
     return false;
   }
+  return true;
+}
+
+bool KeepScreenshot(HWND window, const std::string& fileName, int timeoutMs, std::string& error) {
+  TScreenshot shot = CapturePaintedWindow(window, timeoutMs);
+  if (!shot.ShowsSomething()) {
+    error = "the capture is blank (" + std::to_string(shot.Width) + " x " +
+            std::to_string(shot.Height) + ")";
+    return false;
+  }
+  std::string folder = ScreenshotLinuxFolder();
+  ::CreateDirectoryW(WinePath(folder).c_str(), nullptr);
+  std::string path = folder + "/" + fileName;
+  if (!SaveBitmap(shot, WinePath(path), error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  std::printf("screenshot: %s\n", path.c_str());
   return true;
 }
 

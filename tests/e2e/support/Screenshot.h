@@ -23,5 +23,8 @@ TScreenshot CaptureWindow(HWND window);
 TScreenshot CapturePaintedWindow(HWND window, int timeoutMs);
 // Writes a .bmp file; the error names the cause when it fails.
 bool SaveBitmap(const TScreenshot& shot, const std::wstring& path, std::string& error);
+// Captures the painted window into the screenshot folder as the named .bmp file and
+// prints where; false with the cause when the capture is blank or cannot be written.
+bool KeepScreenshot(HWND window, const std::string& fileName, int timeoutMs, std::string& error);
 
 } // namespace kve2e
