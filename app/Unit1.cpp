@@ -224,16 +224,15 @@ void TFrmBrimsel::FillWindowList(TListView& list) {
   try {
     FWindowList->RefreshWindows(OwnHandle());
     FWindowList->Sort(CompareWindowsByCaption);
+    TDrawingSuspended oneDrawingAtTheEnd(list);
     list.Clear();
     int count = FWindowList->Count();
     for (int i = 0; i < count; ++i) {
       TWindow* window = FWindowList->GetItem(i);
-      TListItem* row = list.Add();
-      row->SetCaption(L"");
+      TListItem* row = list.Add(window->FChecked); // with an empty caption
       row->Data = window;
       row->AddSubItem(SystemToWide(window->FHotKeyText));
       row->AddSubItem(SystemToWide(window->FCaption));
-      row->SetChecked(window->FChecked);
     }
   } catch (...) {
     list.Clear(); // rows of a half-done refresh may name freed windows
@@ -288,15 +287,14 @@ void TFrmBrimsel::lstWindowNameMouseDown(TMouseButton button, int x, int y) {
 void TFrmBrimsel::FillTrayList() {
   try {
     FTrayList->Refresh();
+    TDrawingSuspended oneDrawingAtTheEnd(*lstTrayIcons);
     lstTrayIcons->Clear();
     int count = FTrayList->Count();
     for (int i = 0; i < count; ++i) {
       TTrayIcon* icon = FTrayList->GetItem(i);
-      TListItem* row = lstTrayIcons->Add();
-      row->SetCaption(L"");
+      TListItem* row = lstTrayIcons->Add(icon->FChecked); // with an empty caption
       row->Data = icon;
       row->AddSubItem(SystemToWide(icon->FCaption));
-      row->SetChecked(icon->FChecked);
     }
   } catch (...) {
     lstTrayIcons->Clear(); // rows of a half-done refresh may name freed icons

@@ -47,6 +47,7 @@ void TFrmBrimsel::RunAttrib(bool clearAttributes, const std::string& path) {
 
 void TFrmBrimsel::LoadFileList() {
   std::string text = IniFileMgr->ReadBinaryStream(FileListSection, FileListKey);
+  TDrawingSuspended oneDrawingAtTheEnd(*lstFiles);
   lstFiles->Clear();
   for (const std::string& entry : FileListEntries(text))
     lstFiles->Add(entry);

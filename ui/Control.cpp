@@ -2,13 +2,22 @@
 
 #include <commctrl.h>
 
+#include <unordered_map>
+
 #include "ui/Application.h"
 #include "ui/Text.h"
 
 namespace {
-const wchar_t* const ControlProperty = L"Kestrovane.Control";
 int LowSigned(LPARAM value) { return static_cast<short>(LOWORD(value)); }
 int HighSigned(LPARAM value) { return static_cast<short>(HIWORD(value)); }
+
+// Every window of the toolkit while it exists, found by its handle in constant time:
+// a window property costs a search per message under Wine. Only the user-interface
+// thread makes and routes controls.
+std::unordered_map<HWND, TControl*>& ControlsByHandle() {
+  static std::unordered_map<HWND, TControl*> controls;
+  return controls;
+}
 } // namespace
 
 HFONT CreateFontObject(const TFontSpec& font) {
@@ -20,15 +29,28 @@ HFONT CreateFontObject(const TFontSpec& font) {
 TControl::~TControl() {
   if (FHandle && ::IsWindow(FHandle))
     ::DestroyWindow(FHandle);
+  if (FHandle) // a window that could not be destroyed must not lead back here
+    Detach();
 }
 
 TControl* TControl::FromHandle(HWND window) {
-  return window ? static_cast<TControl*>(::GetPropW(window, ControlProperty)) : nullptr;
+  auto& controls = ControlsByHandle();
+  auto found = controls.find(window);
+  return found == controls.end() ? nullptr : found->second;
 }
 
 void TControl::Attach(HWND window) {
   FHandle = window;
-  ::SetPropW(window, ControlProperty, this);
+  if (window)
+    ControlsByHandle()[window] = this;
+}
+
+void TControl::Detach() {
+  auto& controls = ControlsByHandle();
+  auto found = controls.find(FHandle);
+  if (found != controls.end() && found->second == this)
+    controls.erase(found);
+  FHandle = nullptr;
 }
 
 void TControl::CreateChild(TContainer& parent, const wchar_t* className, const std::wstring& text,
@@ -38,21 +60,33 @@ void TControl::CreateChild(TContainer& parent, const wchar_t* className, const s
                                   width, height, parent.Handle(), nullptr,
                                   ::GetModuleHandleW(nullptr), nullptr);
   Attach(window);
+  // Through our procedure the control's entry goes with its window.
+  SubclassStandardWindow();
   SetFont(parent.Font());
 }
 
+// The window procedure is replaced, not chained through the common controls' subclass
+// list: that list costs a property search per message under Wine.
 void TControl::SubclassStandardWindow() {
-  ::SetWindowSubclass(FHandle, SubclassTrampoline, 1, reinterpret_cast<DWORD_PTR>(this));
+  if (FClassProc || !FHandle)
+    return;
+  FClassProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+      FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TControl::StandardTrampoline)));
 }
 
-LRESULT CALLBACK TControl::SubclassTrampoline(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-  auto* self = reinterpret_cast<TControl*>(data);
+LRESULT CALLBACK TControl::StandardTrampoline(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+  TControl* self = FromHandle(window);
+  if (!self || !self->FClassProc)
+    return ::DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
-    ::RemoveWindowSubclass(window, SubclassTrampoline, 1);
-    ::RemovePropW(window, ControlProperty);
-    self->FHandle = nullptr;
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    WNDPROC classProc = self->FClassProc;
+    if (::GetWindowLongPtrW(window, GWLP_WNDPROC) ==
+        reinterpret_cast<LONG_PTR>(&TControl::StandardTrampoline))
+      ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProc));
+    self->FClassProc = nullptr;
+    self->Detach();
+    return ::CallWindowProcW(classProc, window, message, wParam, lParam);
   }
   LRESULT result = 0;
   RunGuarded([&] { result = self->SubclassProc(message, wParam, lParam); });
@@ -64,7 +98,25 @@ LRESULT TControl::SubclassProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TControl::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return ::DefSubclassProc(FHandle, message, wParam, lParam);
+  return ::CallWindowProcW(FClassProc, FHandle, message, wParam, lParam);
+}
+
+void TControl::SuspendDrawing() {
+  // A control whose own flag is off draws nothing anyway, and the message that turns
+  // drawing back on would set the flag.
+  if (FDrawingSuspensions++ == 0 && Visible()) {
+    ::SendMessageW(FHandle, WM_SETREDRAW, FALSE, 0);
+    FDrawingStopped = true;
+  }
+}
+
+void TControl::ResumeDrawing() {
+  if (FDrawingSuspensions == 0 || --FDrawingSuspensions > 0 || !FDrawingStopped)
+    return;
+  FDrawingStopped = false;
+  ::SendMessageW(FHandle, WM_SETREDRAW, TRUE, 0);
+  ::RedrawWindow(FHandle, nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -212,8 +264,7 @@ LRESULT CALLBACK TContainer::Trampoline(HWND window, UINT message, WPARAM wParam
     return ::DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    ::RemovePropW(window, ControlProperty);
-    self->FHandle = nullptr;
+    self->Detach();
     return ::DefWindowProcW(window, message, wParam, lParam);
   }
   LRESULT result = 0;

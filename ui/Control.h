@@ -82,6 +82,12 @@ public:
 
   std::int32_t Tag = 0;
 
+  // Drawing stops until the matching ResumeDrawing, so that many changes cost one
+  // drawing; suspensions nest, and the last resume draws the control once, whole.
+  void SuspendDrawing();
+  void ResumeDrawing();
+
+  // The toolkit's control over the window, or nullptr for a window that is not ours.
   static TControl* FromHandle(HWND window);
 
   // Notifications a container passes on to the child that raised them.
@@ -96,7 +102,10 @@ protected:
   void CreateChild(TContainer& parent, const wchar_t* className, const std::wstring& text,
                    DWORD style, DWORD exStyle, int left, int top, int width, int height);
   void Attach(HWND window);
-  // Standard controls get their messages here first; call DefaultProc for the rest.
+  void Detach(); // the window has gone: nothing may find this control by it
+  // A standard control gets its messages in SubclassProc first, which calls DefaultProc
+  // for the class's own handling. CreateChild does this for every control it makes;
+  // calling it again changes nothing.
   void SubclassStandardWindow();
   virtual LRESULT SubclassProc(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -109,8 +118,24 @@ protected:
   TGdiObject FBrush;
 
 private:
-  static LRESULT CALLBACK SubclassTrampoline(HWND window, UINT message, WPARAM wParam,
-                                             LPARAM lParam, UINT_PTR id, DWORD_PTR data);
+  static LRESULT CALLBACK StandardTrampoline(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam);
+
+  WNDPROC FClassProc = nullptr; // the standard control's own procedure
+  int FDrawingSuspensions = 0;
+  bool FDrawingStopped = false;
+};
+
+// Suspends a control's drawing for as long as it lives.
+class TDrawingSuspended {
+public:
+  explicit TDrawingSuspended(TControl& control) : FControl(control) { FControl.SuspendDrawing(); }
+  ~TDrawingSuspended() { FControl.ResumeDrawing(); }
+  TDrawingSuspended(const TDrawingSuspended&) = delete;
+  TDrawingSuspended& operator=(const TDrawingSuspended&) = delete;
+
+private:
+  TControl& FControl;
 };
 
 // A window of our own class that holds other controls (form, panel, page) and passes

@@ -68,10 +68,9 @@ TListView::TListView(TContainer& parent, int left, int top, int width, int heigh
     column.iSubItem = static_cast<int>(i);
     ::SendMessageW(FHandle, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
   }
-  SubclassStandardWindow();
 }
 
-TListItem* TListView::Add() {
+TListItem* TListView::Add(bool checked) {
   LVITEMW item{};
   item.mask = LVIF_TEXT;
   item.iItem = Count();
@@ -81,12 +80,20 @@ TListItem* TListView::Add() {
   if (index < 0)
     throw std::runtime_error("Unable to insert an item");
   FItems.push_back(std::make_unique<TListItem>(*this, index));
+  // A new row's box is empty whatever state the insertion names.
+  if (checked)
+    FItems.back()->SetChecked(true);
   return FItems.back().get();
 }
 
 void TListView::Clear() {
   ::SendMessageW(FHandle, LVM_DELETEALLITEMS, 0, 0);
   FItems.clear();
+}
+
+LRESULT TListView::HandleNotify(NMHDR* header) {
+  // Clearing the view asks once whether to tell of every row it deletes: no.
+  return header->code == LVN_DELETEALLITEMS ? TRUE : FALSE;
 }
 
 TListItem* TListView::GetItemAt(int x, int y) const {

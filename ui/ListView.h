@@ -45,11 +45,14 @@ public:
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TListItem* Item(int index) const { return FItems.at(static_cast<size_t>(index)).get(); }
-  TListItem* Add();
+  // Appends a row with an empty caption and its check box as given.
+  TListItem* Add(bool checked = false);
   void Clear();
   TListItem* GetItemAt(int x, int y) const;
   int ColumnWidth(int column) const;
   void SetColumnWidth(int column, int width);
+
+  LRESULT HandleNotify(NMHDR* header) override;
 
 protected:
   LRESULT SubclassProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -95,7 +95,6 @@ void TGroupBox::Paint(HDC dc, const RECT& client) {
 TEdit::TEdit(TContainer& parent, int left, int top, int width, int height) {
   CreateChild(parent, L"EDIT", L"", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
               left, top, width, height);
-  SubclassStandardWindow();
 }
 
 std::string TEdit::GetText() const { return WideToSystem(TextW()); }
