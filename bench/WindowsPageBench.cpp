@@ -114,9 +114,10 @@ public:
   TPlainListView(int left, int top, int width, int height) {
     FHost = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, left, top,
                               width, height, nullptr, nullptr, nullptr, nullptr);
-    FList = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                              WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                              0, 0, width, height, FHost, nullptr, nullptr, nullptr);
+    FList =
+        ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                          WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0,
+                          0, width, height, FHost, nullptr, nullptr, nullptr);
     ::SendMessageW(FList, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                    LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     const int widths[] = {40, 50, 350};
@@ -260,8 +261,8 @@ int main(int argc, char** argv) {
     const TFigures& last = all.back();
     double perRowFirst = first.Refresh / static_cast<double>(first.Rows);
     double perRowLast = last.Refresh / static_cast<double>(last.Rows);
-    std::printf("cost per row at %d windows / at %d windows: %.2f\n", last.Windows,
-                first.Windows, perRowLast / perRowFirst);
+    std::printf("cost per row at %d windows / at %d windows: %.2f\n", last.Windows, first.Windows,
+                perRowLast / perRowFirst);
   }
   return 0;
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "DrawnPixels.h"
 #include "WinTestSupport.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -9,9 +14,21 @@
 #include "ui/StdControls.h"
 #include "ui/Text.h"
 
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace {
+
+using kvtest::TDrawnPixels;
+
+// Where a row shows its check box and where its text, with the columns 40 and 200 wide.
+RECT BoxArea(TListItem* row) {
+  return kvtest::RowBand(row->DisplayRect(), 0, 38);
+}
+RECT TextArea(TListItem* row) {
+  return kvtest::RowBand(row->DisplayRect(), 44, 200);
+}
 
 class TTestForm : public TForm {
 public:
@@ -59,6 +76,134 @@ TEST_F(ToolkitTest, ListViewRowCheckFollowsARealClickOnItsBox) {
   // The handler runs after the view has applied the press.
   EXPECT_EQ(seenInHandler, (std::vector<bool>{true, false}));
   EXPECT_FALSE(list.Item(1)->Checked());
+}
+
+// Rows built while drawing is suspended stay off screen, while other controls draw on,
+// and show with their checks once drawing resumes.
+TEST_F(ToolkitTest, ListViewShowsRowsAddedWithDrawingSuspendedOnceItResumes) {
+  TListView list(*Form, 0, 0, 300, 110, {{"选择", 40}, {"名称", 200}});
+  TListView witness(*Form, 0, 120, 300, 110, {{"选择", 40}, {"名称", 200}});
+  kvtest::PumpFor(50);
+  std::vector<TListItem*> rows;
+  {
+    TDrawingSuspended suspended(list);
+    for (int i = 0; i < 4; ++i) {
+      rows.push_back(list.Add(i == 1));
+      rows.back()->AddSubItem(L"Row " + std::to_wstring(i));
+    }
+    TListItem* witnessRow = witness.Add(true);
+    witnessRow->AddSubItem(L"Witness");
+    ASSERT_TRUE(kvtest::PumpUntil([&] {
+      return TDrawnPixels(witness.Handle()).HasInk(TextArea(witnessRow));
+    })) << "the list that draws never showed its row";
+    EXPECT_FALSE(TDrawnPixels(list.Handle()).HasInk(TextArea(rows[0])))
+        << "a row showed while drawing was suspended";
+  }
+  ASSERT_TRUE(kvtest::PumpUntil([&] {
+    TDrawnPixels drawn(list.Handle());
+    for (TListItem* row : rows)
+      if (!drawn.HasInk(TextArea(row)))
+        return false;
+    return true;
+  })) << "the rows did not show once drawing resumed";
+  TDrawnPixels drawn(list.Handle());
+  EXPECT_FALSE(drawn.Alike(BoxArea(rows[1]), BoxArea(rows[2])))
+      << "the checked row's box looks like an empty one";
+  EXPECT_TRUE(drawn.Alike(BoxArea(rows[2]), BoxArea(rows[3]))) << "two empty boxes look different";
+  EXPECT_EQ((std::vector<bool>{rows[0]->Checked(), rows[1]->Checked(), rows[2]->Checked(),
+                               rows[3]->Checked()}),
+            (std::vector<bool>{false, true, false, false}));
+}
+
+// Suspensions nest: only the last resume draws; a control that was hidden stays hidden.
+TEST_F(ToolkitTest, DrawingResumesAtTheLastResumeAndLeavesAHiddenControlHidden) {
+  TListView list(*Form, 0, 0, 300, 110, {{"选择", 40}, {"名称", 200}});
+  TListView witness(*Form, 0, 115, 300, 90, {{"选择", 40}, {"名称", 200}});
+  kvtest::PumpFor(50);
+  list.SuspendDrawing();
+  list.SuspendDrawing();
+  TListItem* row = list.Add();
+  row->AddSubItem(L"Row");
+  list.ResumeDrawing();
+  TListItem* witnessRow = witness.Add();
+  witnessRow->AddSubItem(L"Witness");
+  ASSERT_TRUE(kvtest::PumpUntil(
+      [&] { return TDrawnPixels(witness.Handle()).HasInk(TextArea(witnessRow)); }));
+  EXPECT_FALSE(TDrawnPixels(list.Handle()).HasInk(TextArea(row)))
+      << "the inner resume drew the list";
+  list.ResumeDrawing();
+  EXPECT_TRUE(kvtest::PumpUntil([&] { return TDrawnPixels(list.Handle()).HasInk(TextArea(row)); }))
+      << "the outer resume did not draw the list";
+
+  // The edit shows the text set while suspended; turning drawing back on would set a
+  // hidden label's visibility flag.
+  TEdit shown(*Form, 10, 212, 100, 21);
+  TLabel hidden(*Form, "hidden", 120, 212, 100, 14);
+  hidden.SetVisible(false);
+  RECT text{4, 4, 60, 17};
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return !TDrawnPixels(shown.Handle()).HasInk(text); }))
+      << "the empty edit never showed blank";
+  {
+    TDrawingSuspended suspendShown(shown);
+    TDrawingSuspended suspendHidden(hidden);
+    shown.SetText("WWWW");
+    hidden.SetCaption("still hidden");
+  }
+  EXPECT_TRUE(kvtest::PumpUntil([&] { return TDrawnPixels(shown.Handle()).HasInk(text); }))
+      << "the edit's new text did not show";
+  EXPECT_FALSE(hidden.Visible()) << "resuming showed a hidden control";
+}
+
+// Every control is found by its window, and only while that window exists.
+TEST_F(ToolkitTest, ControlsAreFoundByTheirWindowOnlyWhileItExists) {
+  auto panel = std::make_unique<TPanel>(*Form, 0, 0, 200, 100);
+  TLabel label(*panel, "label", 4, 4, 80, 14);
+  TCheckBox box(*panel, "box", 4, 24, 80, 17);
+  auto list =
+      std::make_unique<TListView>(*Form, 0, 110, 200, 100, std::vector<TListColumn>{{"选择", 40}});
+  HWND header = reinterpret_cast<HWND>(::SendMessageW(list->Handle(), LVM_GETHEADER, 0, 0));
+  EXPECT_EQ(TControl::FromHandle(Form->Handle()), Form.get());
+  EXPECT_EQ(TControl::FromHandle(panel->Handle()), panel.get());
+  EXPECT_EQ(TControl::FromHandle(label.Handle()), &label);
+  EXPECT_EQ(TControl::FromHandle(box.Handle()), &box);
+  EXPECT_EQ(TControl::FromHandle(list->Handle()), list.get());
+  EXPECT_EQ(TControl::FromHandle(header), nullptr) << "the list view's own header";
+  EXPECT_EQ(TControl::FromHandle(::GetDesktopWindow()), nullptr);
+  EXPECT_EQ(TControl::FromHandle(nullptr), nullptr);
+
+  HWND listWindow = list->Handle();
+  list.reset();
+  EXPECT_EQ(TControl::FromHandle(listWindow), nullptr) << "a freed control was still found";
+
+  // Children go with their parent's window while their objects live on.
+  HWND labelWindow = label.Handle(), boxWindow = box.Handle();
+  ::DestroyWindow(panel->Handle());
+  EXPECT_EQ(TControl::FromHandle(labelWindow), nullptr);
+  EXPECT_EQ(TControl::FromHandle(boxWindow), nullptr);
+  EXPECT_EQ(label.Handle(), nullptr);
+  EXPECT_EQ(box.Handle(), nullptr);
+}
+
+// A failure in a standard control's handler is shown, and the control goes on working.
+TEST_F(ToolkitTest, FailureInAStandardControlsHandlerIsShownAndTheControlWorksOn) {
+  Application.SetTitle("Kestrovane");
+  TEdit edit(*Form, 10, 10, 120, 21);
+  std::vector<std::uint16_t> keys;
+  edit.OnKeyDown = [&](std::uint16_t& key) {
+    keys.push_back(key);
+    if (key == 'F')
+      throw std::runtime_error("key failed");
+  };
+  kvtest::TMessageBoxWatcher boxes;
+  ::SendMessageW(edit.Handle(), WM_KEYDOWN, 'F', 0);
+  ::SendMessageW(edit.Handle(), WM_KEYDOWN, 'G', 0);
+  ::SendMessageW(edit.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"still an edit"));
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return boxes.Seen().size() == 1; }))
+      << "boxes seen: " << boxes.Seen().size();
+  EXPECT_EQ(boxes.Seen()[0].Text, L"key failed.");
+  EXPECT_TRUE(boxes.Seen()[0].StopIcon);
+  EXPECT_EQ(keys, (std::vector<std::uint16_t>{'F', 'G'}));
+  EXPECT_EQ(edit.TextW(), L"still an edit");
 }
 
 TEST_F(ToolkitTest, SpeedButtonClickLeavesTheFocusWhereItWas) {

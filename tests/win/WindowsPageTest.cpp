@@ -1,5 +1,6 @@
 // The windows page against real windows made by the test.
 
+#include "DrawnPixels.h"
 #include "MainWindowFixture.h"
 
 namespace kvtest {
@@ -65,6 +66,40 @@ TEST_F(WindowsPageTest, RefreshKeepsHiddenRowsCheckedDropsDestroyedAddsNewUnchec
   Main->BtnShowWindowsClick();
   EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(kept.Handle()) != FALSE; }))
       << "the restore button left the checked window hidden";
+}
+
+// The refresh builds its rows with drawing suspended: the page shows them afterwards,
+// each check as the window's flag says.
+TEST_F(WindowsPageTest, RefreshDrawsTheRowsItBuiltWithTheirChecks) {
+  TFixtureWindow checked("KV draw a");
+  TFixtureWindow unchecked("KV draw b");
+  CreateMainWindow();
+  ASSERT_NE(RowOf(checked.Handle()), nullptr);
+  static_cast<TWindow*>(RowOf(checked.Handle())->Data)->FChecked = true;
+  TFixtureWindow fresh("KV draw c");
+
+  Main->BtnRefreshListClick();
+
+  std::vector<TListItem*> rows = {RowOf(checked.Handle()), RowOf(unchecked.Handle()),
+                                  RowOf(fresh.Handle())};
+  RECT client;
+  ::GetClientRect(Main->lstWindowName->Handle(), &client);
+  for (TListItem* row : rows) {
+    ASSERT_NE(row, nullptr);
+    ASSERT_LE(row->DisplayRect().bottom, client.bottom)
+        << "row " << row->Index() << " is out of view";
+  }
+  auto caption = [](TListItem* row) { return RowBand(row->DisplayRect(), 94, 200); };
+  auto box = [](TListItem* row) { return RowBand(row->DisplayRect(), 0, 38); };
+  HWND list = Main->lstWindowName->Handle();
+  EXPECT_TRUE(PumpUntil([&] {
+    TDrawnPixels drawn(list);
+    return drawn.HasInk(caption(rows[0])) && drawn.HasInk(caption(rows[1])) &&
+           drawn.HasInk(caption(rows[2]));
+  })) << "the page did not show its rows after the refresh";
+  TDrawnPixels drawn(list);
+  EXPECT_FALSE(drawn.Alike(box(rows[0]), box(rows[1]))) << "the checked row shows an empty box";
+  EXPECT_TRUE(drawn.Alike(box(rows[1]), box(rows[2]))) << "two unchecked rows look different";
 }
 
 // Columns 40 and 50 wide: where a left press falls decides what it does.
