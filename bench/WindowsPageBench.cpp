@@ -1,10 +1,13 @@
 // bench_windows_page.exe [COUNT...] (default 100 1000 3000)
 // For each count, a fixture process shows that many captioned windows. With the main
-// window on screen and its windows page active, one run times side by side:
+// window on screen and its windows page active, each round times side by side:
 //   walk     the bare Z-order walk of the desktop: GetWindowTextA, IsWindowVisible
-//   insert   one plain list-view insertion per listed row, drawing suspended
-//   refresh  the page's refresh button, up to the list painted again
-// and prints the median of several rounds of each, with the goal's two ratios.
+//   insert   one plain list-view insertion per listed row, drawing suspended, in a
+//            list view of the page's styles that the toolkit does not touch
+//   refresh  the page's refresh button
+//   drawn    the one drawing of each list that follows (plain list, page)
+// It prints medians over the rounds; the ratios are medians of each round's ratio.
+// Also the main window's creation, which fills the page for the first time.
 
 #include <windows.h>
 
@@ -26,7 +29,7 @@
 
 namespace {
 
-const int Rounds = 7;
+const int Rounds = 9;
 
 double Now() {
   static const double perSecond = [] {
@@ -130,8 +133,8 @@ public:
   }
   ~TPlainListView() { ::DestroyWindow(FHost); }
 
-  // Seconds for one insertion per row with drawing suspended.
-  double TimeInsertion(const std::vector<std::wstring>& texts) {
+  // Seconds for one insertion per row with drawing suspended, and for the drawing after.
+  void TimeInsertion(const std::vector<std::wstring>& texts, double& insert, double& drawn) {
     double start = Now();
     ::SendMessageW(FList, WM_SETREDRAW, FALSE, 0);
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -142,10 +145,18 @@ public:
       ::SendMessageW(FList, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
     ::SendMessageW(FList, WM_SETREDRAW, TRUE, 0);
-    double seconds = Now() - start;
+    insert = Now() - start;
+    drawn = TimeDrawing(FList);
+    ::SendMessageW(FList, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(FList, LVM_DELETEALLITEMS, 0, 0);
+    ::SendMessageW(FList, WM_SETREDRAW, TRUE, 0);
     Pump();
-    return seconds;
+  }
+
+  static double TimeDrawing(HWND list) {
+    double start = Now();
+    ::RedrawWindow(list, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return Now() - start;
   }
 
 private:
@@ -161,11 +172,25 @@ std::wstring Wide(const std::string& text) {
   return wide;
 }
 
+struct TRound {
+  double Walk, Insert, PlainDrawn, Refresh, PageDrawn; // seconds
+};
+
 struct TFigures {
   int Windows;
   size_t Rows;
-  double Walk, Insert, Refresh; // seconds, medians
+  double Start;             // the main window's creation, seconds
+  TRound Median;            // each figure's median over the rounds
+  double Ratio, RatioDrawn; // medians of the rounds' refresh / (walk + insert)
+  double PerRow;            // median of (refresh + page drawn) per row, seconds
 };
+
+template <class TValue> double MedianOf(const std::vector<TRound>& rounds, TValue value) {
+  std::vector<double> values;
+  for (const TRound& round : rounds)
+    values.push_back(value(round));
+  return Median(values);
+}
 
 bool Measure(TMainPlatform& system, int count, TFigures& figures) {
   TWindowFixture fixture(count);
@@ -173,7 +198,9 @@ bool Measure(TMainPlatform& system, int count, TFigures& figures) {
     std::fprintf(stderr, "the fixture with %d windows did not start\n", count);
     return false;
   }
+  double start = Now();
   auto main = std::make_unique<TFrmBrimsel>(system);
+  double created = Now() - start;
   FrmBrimsel = main.get();
   main->Show();
   for (int i = 0; i < 200 && ::GetForegroundWindow() != main->Handle(); ++i) {
@@ -186,26 +213,27 @@ bool Measure(TMainPlatform& system, int count, TFigures& figures) {
                        main->lstWindowName->Height());
   Pump();
 
-  std::vector<double> walks, inserts, refreshes;
+  std::vector<TRound> rounds;
   size_t rows = 0;
-  for (int round = 0; round < Rounds; ++round) {
-    double start = Now();
+  for (int i = 0; i < Rounds; ++i) {
+    TRound round{};
+    start = Now();
     std::vector<std::string> captions = BareWalk(main->Handle());
-    walks.push_back(Now() - start);
+    round.Walk = Now() - start;
     rows = captions.size();
 
     std::vector<std::wstring> texts;
     for (const std::string& caption : captions)
       texts.push_back(Wide(caption));
-    inserts.push_back(plain.TimeInsertion(texts));
+    plain.TimeInsertion(texts, round.Insert, round.PlainDrawn);
 
     Pump();
     start = Now();
     main->BtnRefreshListClick();
-    ::RedrawWindow(main->lstWindowName->Handle(), nullptr, nullptr,
-                   RDW_UPDATENOW | RDW_ALLCHILDREN);
-    refreshes.push_back(Now() - start);
+    round.Refresh = Now() - start;
+    round.PageDrawn = TPlainListView::TimeDrawing(main->lstWindowName->Handle());
     Pump();
+    rounds.push_back(round);
   }
   if (static_cast<size_t>(main->lstWindowName->Count()) != rows)
     std::fprintf(stderr, "the page lists %d rows, the walk found %u windows\n",
@@ -213,7 +241,22 @@ bool Measure(TMainPlatform& system, int count, TFigures& figures) {
   main->DoDestroy();
   FrmBrimsel = nullptr;
   main.reset();
-  figures = {count, rows, Median(walks), Median(inserts), Median(refreshes)};
+
+  auto rowCount = static_cast<double>(std::max<size_t>(rows, 1));
+  figures.Windows = count;
+  figures.Rows = rows;
+  figures.Start = created;
+  figures.Median = {MedianOf(rounds, [](const TRound& r) { return r.Walk; }),
+                    MedianOf(rounds, [](const TRound& r) { return r.Insert; }),
+                    MedianOf(rounds, [](const TRound& r) { return r.PlainDrawn; }),
+                    MedianOf(rounds, [](const TRound& r) { return r.Refresh; }),
+                    MedianOf(rounds, [](const TRound& r) { return r.PageDrawn; })};
+  figures.Ratio = MedianOf(rounds, [](const TRound& r) { return r.Refresh / (r.Walk + r.Insert); });
+  figures.RatioDrawn = MedianOf(rounds, [](const TRound& r) {
+    return (r.Refresh + r.PageDrawn) / (r.Walk + r.Insert + r.PlainDrawn);
+  });
+  figures.PerRow =
+      MedianOf(rounds, [&](const TRound& r) { return (r.Refresh + r.PageDrawn) / rowCount; });
   return true;
 }
 
@@ -248,21 +291,16 @@ int main(int argc, char** argv) {
   IniFileMgr = nullptr;
 
   std::printf("medians of %d rounds, milliseconds\n", Rounds);
-  std::printf("%8s %6s %9s %9s %10s %14s %12s\n", "windows", "rows", "walk", "insert", "refresh",
-              "refresh/base", "us per row");
-  for (const TFigures& f : all) {
-    double base = f.Walk + f.Insert;
-    std::printf("%8d %6u %9.1f %9.1f %10.1f %14.2f %12.1f\n", f.Windows,
-                static_cast<unsigned>(f.Rows), f.Walk * 1e3, f.Insert * 1e3, f.Refresh * 1e3,
-                f.Refresh / base, f.Refresh * 1e6 / static_cast<double>(f.Rows));
-  }
-  if (all.size() > 1) {
-    const TFigures& first = all.front();
-    const TFigures& last = all.back();
-    double perRowFirst = first.Refresh / static_cast<double>(first.Rows);
-    double perRowLast = last.Refresh / static_cast<double>(last.Rows);
-    std::printf("cost per row at %d windows / at %d windows: %.2f\n", last.Windows, first.Windows,
-                perRowLast / perRowFirst);
-  }
+  std::printf("  ratio: refresh / (walk + insert); with draw: each side with its list's drawing\n");
+  std::printf("%7s %5s %7s %7s %7s %7s %7s %7s %6s %9s %7s\n", "windows", "rows", "start", "walk",
+              "insert", "drawn", "refresh", "drawn", "ratio", "with draw", "us/row");
+  for (const TFigures& f : all)
+    std::printf("%7d %5u %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %6.2f %9.2f %7.1f\n", f.Windows,
+                static_cast<unsigned>(f.Rows), f.Start * 1e3, f.Median.Walk * 1e3,
+                f.Median.Insert * 1e3, f.Median.PlainDrawn * 1e3, f.Median.Refresh * 1e3,
+                f.Median.PageDrawn * 1e3, f.Ratio, f.RatioDrawn, f.PerRow * 1e6);
+  if (all.size() > 1)
+    std::printf("refresh and drawing per row, %d windows against %d: %.2f\n", all.back().Windows,
+                all.front().Windows, all.back().PerRow / all.front().PerRow);
   return 0;
 }
