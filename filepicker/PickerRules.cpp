@@ -85,6 +85,17 @@ std::string GetDriveString(const std::string& driveStrings, int index) {
   return driveStrings.substr(start, driveStrings.find('\0', start) - start);
 }
 
+TDriveType DriveTypeOf(unsigned systemDriveType) {
+  switch (systemDriveType) {
+  case 2:
+    return TDriveType::Removable;
+  case 3:
+    return TDriveType::Fixed;
+  default:
+    return TDriveType::Other;
+  }
+}
+
 bool ShouldAskShellAttributes(TDriveType type, const std::string& path,
                               const platform::ICodePage& codePage) {
   return (type == TDriveType::Removable || type == TDriveType::Fixed) &&
@@ -112,15 +123,22 @@ bool NodeHasChildren(std::uint32_t attributes, const std::function<bool()>& fold
   return (attributes & SfgaoFolder) && folderHoldsAFile();
 }
 
-bool ClickHeader(TSortState& state, int column, bool leftButton) {
+bool PassesAttributeMask(std::uint32_t attributes, std::uint32_t mask) {
+  const std::uint32_t skipping =
+      FileAttributeHidden | FileAttributeSystem | FileAttributeVolume | FileAttributeFolder;
+  return (attributes & skipping & ~mask) == 0;
+}
+
+bool ClickHeader(TTreeHeader& header, int column, bool leftButton) {
   if (!leftButton)
     return false;
-  if (state.Column == -1) {
-    state.Column = column;
-    state.Direction = TSortDirection::Ascending;
+  if (header.SortColumn == -1) {
+    header.SortColumn = column;
+    header.SortDirection = TSortDirection::Ascending;
   } else {
-    state.Direction = state.Direction == TSortDirection::Ascending ? TSortDirection::Descending
-                                                                   : TSortDirection::Ascending;
+    header.SortDirection = header.SortDirection == TSortDirection::Ascending
+                               ? TSortDirection::Descending
+                               : TSortDirection::Ascending;
   }
   return true;
 }

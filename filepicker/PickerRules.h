@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "filepicker/TreeModel.h"
 #include "platform/CodePage.h"
 
 // --- paths (8-bit text in the system code page) --------------------------------------
@@ -32,6 +33,8 @@ int CountDrives(std::uint32_t driveMask);
 std::string GetDriveString(const std::string& driveStrings, int index);
 
 enum class TDriveType { Removable, Fixed, Other };
+// The system's drive type numbers: 2 removable, 3 fixed.
+TDriveType DriveTypeOf(unsigned systemDriveType);
 // Only removable and fixed drives are asked for shell attributes, and never drive A.
 bool ShouldAskShellAttributes(TDriveType type, const std::string& path,
                               const platform::ICodePage& codePage);
@@ -54,18 +57,26 @@ int CompareNodes(const std::string& path1, std::uint32_t attributes1, const std:
 // attributes leave it open.
 bool NodeHasChildren(std::uint32_t attributes, const std::function<bool()>& folderHoldsAFile);
 
+// --- the directory search ---------------------------------------------------------------
+
+constexpr std::uint32_t FileAttributeHidden = 0x02;
+constexpr std::uint32_t FileAttributeSystem = 0x04;
+constexpr std::uint32_t FileAttributeVolume = 0x08;
+constexpr std::uint32_t FileAttributeFolder = 0x10;
+// Every name: read-only, hidden, system, volume label, folder, archive.
+constexpr std::uint32_t SearchEveryEntry = 0x3F;
+// Files only: read-only, hidden, system, archive.
+constexpr std::uint32_t SearchFilesOnly = 0x27;
+
+// The search skips an entry that is hidden, system, a volume label or a folder when the
+// mask lacks that bit; read-only and archive never make it skip.
+bool PassesAttributeMask(std::uint32_t attributes, std::uint32_t mask);
+
 // --- the header's sort state --------------------------------------------------------
-
-enum class TSortDirection { Ascending, Descending };
-
-struct TSortState {
-  int Column = -1; // no sort column when the picker opens
-  TSortDirection Direction = TSortDirection::Ascending;
-};
 
 // A left click on a column: the first one sorts ascending, each later one flips the
 // direction. Returns whether the tree is to be sorted anew.
-bool ClickHeader(TSortState& state, int column, bool leftButton);
+bool ClickHeader(TTreeHeader& header, int column, bool leftButton);
 
 // --- painting ---------------------------------------------------------------------------
 

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -122,35 +120,6 @@ TEST(PickerDriveTest, ShellAttributesOnlyForRemovableAndFixedDrivesOtherThanA) {
   }
 }
 
-struct TNode {
-  std::string Path;
-  std::uint32_t Attributes;
-};
-
-std::vector<std::string> Sorted(std::vector<TNode> nodes, TSortDirection direction) {
-  std::stable_sort(nodes.begin(), nodes.end(), [&](const TNode& a, const TNode& b) {
-    int order = CompareNodes(a.Path, a.Attributes, b.Path, b.Attributes);
-    return direction == TSortDirection::Ascending ? order < 0 : order > 0;
-  });
-  std::vector<std::string> paths;
-  for (const auto& node : nodes)
-    paths.push_back(node.Path);
-  return paths;
-}
-
-TEST(PickerNodeOrderTest, FoldersFirstThenUpperCaseFoldedBytesThenLength) {
-  const std::uint32_t file = 0x40000000; // file system, not a folder
-  const std::uint32_t folder = SfgaoFolder;
-  std::vector<TNode> nodes = {{"C:\\x\\b.txt", file},    {"C:\\x\\_x.txt", file},
-                              {"C:\\x\\zdir", folder},   {"C:\\x\\A.txt", file},
-                              {"C:\\x\\a", file},        {"C:\\x\\a.txt", file},
-                              {"C:\\x\\\xB1\xED", file}, {"C:\\x\\Adir", folder}};
-  EXPECT_EQ(Sorted(nodes, TSortDirection::Ascending),
-            (std::vector<std::string>{"C:\\x\\Adir", "C:\\x\\zdir", "C:\\x\\a", "C:\\x\\A.txt",
-                                      "C:\\x\\a.txt", "C:\\x\\b.txt", "C:\\x\\_x.txt",
-                                      "C:\\x\\\xB1\xED"}));
-}
-
 struct TCompareCase {
   std::string A;
   std::uint32_t AttributesA;
@@ -206,36 +175,59 @@ TEST(PickerNodeTest, ChildrenForSubfoldersOrAFolderWithAFile) {
   }
 }
 
-TEST(PickerHeaderTest, DriveNodesByHeaderClicks) {
-  // A removable and D optical are never asked for attributes; C and E are fixed.
-  const std::uint32_t fixedDrive = SfgaoFolder | SfgaoHasSubfolder | 0x40000000;
-  const std::vector<TNode> drives = {
-      {"A:\\", 0}, {"C:\\", fixedDrive}, {"D:\\", 0}, {"E:\\", fixedDrive}};
-  TSortState state;
-
-  ASSERT_TRUE(ClickHeader(state, 0, true));
-  EXPECT_EQ(state.Column, 0);
-  EXPECT_EQ(state.Direction, TSortDirection::Ascending);
-  EXPECT_EQ(Sorted(drives, state.Direction),
-            (std::vector<std::string>{"C:\\", "E:\\", "A:\\", "D:\\"}));
-
-  ASSERT_TRUE(ClickHeader(state, 0, true));
-  EXPECT_EQ(state.Direction, TSortDirection::Descending);
-  EXPECT_EQ(Sorted(drives, state.Direction),
-            (std::vector<std::string>{"D:\\", "A:\\", "E:\\", "C:\\"}));
-
-  ASSERT_TRUE(ClickHeader(state, 0, true));
-  EXPECT_EQ(state.Direction, TSortDirection::Ascending);
+TEST(PickerHeaderTest, TheFirstLeftClickSortsAscendingAndEachLaterOneFlips) {
+  TTreeHeader header;
+  ASSERT_TRUE(ClickHeader(header, 0, true));
+  EXPECT_EQ(header.SortColumn, 0);
+  EXPECT_EQ(header.SortDirection, TSortDirection::Ascending);
+  ASSERT_TRUE(ClickHeader(header, 0, true));
+  EXPECT_EQ(header.SortDirection, TSortDirection::Descending);
+  ASSERT_TRUE(ClickHeader(header, 0, true));
+  EXPECT_EQ(header.SortDirection, TSortDirection::Ascending);
 }
 
 TEST(PickerHeaderTest, OnlyTheLeftButtonCounts) {
-  TSortState state;
-  EXPECT_FALSE(ClickHeader(state, 0, false));
-  EXPECT_EQ(state.Column, -1);
-  EXPECT_EQ(state.Direction, TSortDirection::Ascending);
-  ClickHeader(state, 0, true);
-  EXPECT_FALSE(ClickHeader(state, 0, false));
-  EXPECT_EQ(state.Direction, TSortDirection::Ascending);
+  TTreeHeader header;
+  EXPECT_FALSE(ClickHeader(header, 0, false));
+  EXPECT_EQ(header.SortColumn, -1);
+  EXPECT_EQ(header.SortDirection, TSortDirection::Ascending);
+  ClickHeader(header, 0, true);
+  EXPECT_FALSE(ClickHeader(header, 0, false));
+  EXPECT_EQ(header.SortDirection, TSortDirection::Ascending);
+}
+
+struct TMaskCase {
+  const char* Name;
+  std::uint32_t Attributes;
+  std::uint32_t Mask;
+  bool Passes;
+};
+
+TEST(PickerSearchTest, TheMaskSkipsHiddenSystemVolumeAndFolderEntriesItLacks) {
+  const TMaskCase cases[] = {
+      {"plain file, files only", 0x00, SearchFilesOnly, true},
+      {"read-only archive file", 0x21, SearchFilesOnly, true},
+      {"hidden system file", 0x06, SearchFilesOnly, true},
+      {"folder, files only", 0x10, SearchFilesOnly, false},
+      {"hidden folder, files only", 0x12, SearchFilesOnly, false},
+      {"volume label, files only", 0x08, SearchFilesOnly, false},
+      {"folder, every entry", 0x10, SearchEveryEntry, true},
+      {"hidden system folder, every entry", 0x16, SearchEveryEntry, true},
+      {"hidden file, mask without hidden", 0x02, 0x00, false},
+      {"read-only file, empty mask", 0x01, 0x00, true},
+      {"compressed file, empty mask", 0x800, 0x00, true},
+  };
+  for (const TMaskCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(PassesAttributeMask(c.Attributes, c.Mask), c.Passes);
+  }
+}
+
+TEST(PickerDriveTest, OnlyTypesTwoAndThreeAreRemovableAndFixed) {
+  EXPECT_EQ(DriveTypeOf(2), TDriveType::Removable);
+  EXPECT_EQ(DriveTypeOf(3), TDriveType::Fixed);
+  for (unsigned other : {0u, 1u, 4u, 5u, 6u})
+    EXPECT_EQ(DriveTypeOf(other), TDriveType::Other) << other;
 }
 
 TEST(PickerPaintTest, TextColourByFocusThenCompression) {

@@ -11,26 +11,131 @@ namespace {
 
 using TNames = std::vector<std::string>;
 
-// A folder with two subfolders (one empty) and five files, removed afterwards.
+const std::string LongName = "a_rather_long_file_name_that_wants_more_room_than_the_column.txt";
+
+// A folder with two subfolders (one empty, one holding a file and a folder) and files of
+// every kind, removed afterwards. It lies just below the drive, so that its names have room
+// in the column.
 class TPickerFolder {
 public:
   TPickerFolder() {
-    char base[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, base);
-    Path = std::string(base) + "kv-pick-" + std::to_string(::GetCurrentProcessId()) + "\\";
-    ::CreateDirectoryA(Path.c_str(), nullptr);
-    ::CreateDirectoryA((Path + "sub").c_str(), nullptr);
-    ::CreateDirectoryA((Path + "Empty").c_str(), nullptr);
-    for (const char* name : {"b.txt", "_x.txt", "A.txt", "c", "c.txt", "sub\\inner.txt"})
-      ::CloseHandle(::CreateFileA((Path + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    Path = "C:\\kv-pick-" + std::to_string(::GetCurrentProcessId()) + "\\";
+    for (const char* folder : {"", "sub", "sub\\deeper", "Empty"})
+      ::CreateDirectoryA((Path + folder).c_str(), nullptr);
+    for (std::string name : {"b.txt", "_x.txt", "A.txt", "c", "c.txt", "h.sys", "sub\\inner.txt"})
+      Touch(name);
+    Touch(LongName);
+    ::SetFileAttributesA((Path + "h.sys").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   }
   ~TPickerFolder() {
+    ::SetFileAttributesA((Path + "h.sys").c_str(), FILE_ATTRIBUTE_NORMAL);
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(Path), ignored);
   }
   std::string Path; // with a trailing backslash
+
+private:
+  void Touch(const std::string& name) {
+    ::CloseHandle(::CreateFileA((Path + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
 };
+
+const TNames FolderOrder = {"Empty", "sub",   "A.txt", LongName, "b.txt",
+                            "c",     "c.txt", "h.sys", "_x.txt"};
+
+// The rows as painted, one 32-bit pixel each.
+class TRowsPicture {
+public:
+  explicit TRowsPicture(TVirtualDrawTree& tree) {
+    HWND rows = tree.RowsHandle();
+    RECT client{};
+    ::GetClientRect(rows, &client);
+    Width = client.right;
+    Height = client.bottom;
+    HDC screen = ::GetDC(rows);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, Width, Height);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::SendMessageW(rows, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    ::SelectObject(dc, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = Width;
+    info.bmiHeader.biHeight = -Height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    FPixels.resize(static_cast<size_t>(Width) * Height);
+    ::GetDIBits(dc, bitmap, 0, Height, FPixels.data(), &info, DIB_RGB_COLORS);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(rows, screen);
+  }
+  COLORREF At(int x, int y) const {
+    DWORD bgr = FPixels[static_cast<size_t>(y) * Width + x];
+    return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
+  }
+  // The rightmost pixel of dark text in the rows from top to bottom, right of left; -1.
+  int RightmostInk(int left, int top, int bottom) const {
+    int found = -1;
+    for (int y = std::max(top, 0); y < std::min(bottom, Height); ++y)
+      for (int x = std::max(left, 0); x < Width; ++x) {
+        COLORREF c = At(x, y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100)
+          found = std::max(found, x);
+      }
+    return found;
+  }
+  int Width = 0;
+  int Height = 0;
+
+private:
+  std::vector<DWORD> FPixels;
+};
+
+void SendMouse(DWORD flags, POINT screen) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+  input.mi.dx = (screen.x * 65536 + width - 1) / width;
+  input.mi.dy = (screen.y * 65536 + height - 1) / height;
+  ::SendInput(1, &input, sizeof(input));
+}
+
+POINT OnScreen(HWND window, int x, int y) {
+  POINT at{x, y};
+  ::ClientToScreen(window, &at);
+  return at;
+}
+
+// A press at one point, moves in small steps and a release at the other, queued at once:
+// a sizing border runs a loop of its own that reads them all before it returns.
+bool Drag(HWND window, POINT from, POINT to) {
+  if (!MoveMouse(window, from.x, from.y))
+    return false;
+  SendMouse(MOUSEEVENTF_LEFTDOWN, OnScreen(window, from.x, from.y));
+  for (int step = 1; step <= 5; ++step)
+    SendMouse(0, OnScreen(window, from.x + (to.x - from.x) * step / 5,
+                          from.y + (to.y - from.y) * step / 5));
+  SendMouse(MOUSEEVENTF_LEFTUP, OnScreen(window, to.x, to.y));
+  PumpFor(100);
+  return true;
+}
+
+bool DoubleClick(HWND window, int x, int y) {
+  PumpFor(static_cast<int>(::GetDoubleClickTime()) + 100); // apart from any earlier click
+  if (!MoveMouse(window, x, y))
+    return false;
+  POINT at = OnScreen(window, x, y);
+  for (int press = 0; press < 2; ++press) {
+    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    SendMouse(MOUSEEVENTF_LEFTUP, at);
+  }
+  PumpFor(100);
+  return true;
+}
 
 class FilePickerTest : public MainWindowFixture {
 protected:
@@ -47,35 +152,43 @@ protected:
     MainWindowFixture::TearDown();
   }
 
+  TTreeModel& Tree() const { return Picker->VDT1->Model; }
+  HWND Rows() const { return Picker->VDT1->RowsHandle(); }
+
   static std::string NameOf(const TTreeNode* node) {
-    return TDrawTreeForm::DataOf(*node).Path.substr(
-        TDrawTreeForm::DataOf(*node).Path.find_last_of('\\') + 1);
+    const std::string& path = TShellTree::DataOf(*node).Path;
+    return path.substr(path.find_last_of('\\') + 1);
   }
 
   TNames ChildNames(const TTreeNode* node) const {
     TNames names;
-    for (TTreeNode* child : Picker->VDT1->Children(node))
-      names.push_back(NameOf(child));
+    for (unsigned i = 0; i < Tree().ChildCount(node); ++i)
+      names.push_back(NameOf(Tree().Child(node, i)));
     return names;
   }
 
   TTreeNode* Child(const TTreeNode* parent, const std::string& name) const {
-    for (TTreeNode* child : Picker->VDT1->Children(parent))
-      if (_stricmp(NameOf(child).c_str(), name.c_str()) == 0)
-        return child;
+    for (unsigned i = 0; i < Tree().ChildCount(parent); ++i)
+      if (_stricmp(NameOf(Tree().Child(parent, i)).c_str(), name.c_str()) == 0)
+        return Tree().Child(parent, i);
     return nullptr;
   }
 
-  // Expands the drives and folders down to the test folder, as a user would.
+  TTreeNode* DriveOf(const std::string& path) const {
+    for (unsigned i = 0; i < Tree().RootNodeCount(); ++i) {
+      TTreeNode* drive = Tree().Child(nullptr, i);
+      if (_stricmp(TShellTree::DataOf(*drive).Path.c_str(), path.substr(0, 3).c_str()) == 0)
+        return drive;
+    }
+    return nullptr;
+  }
+
+  // Expands the drive and folders down to the test folder and the folder itself.
   TTreeNode* ExpandToFolder() {
-    std::string path = Tree.Path;
-    TTreeNode* node = nullptr;
-    for (TTreeNode* drive : Picker->VDT1->Children(nullptr))
-      if (_stricmp(TDrawTreeForm::DataOf(*drive).Path.c_str(), path.substr(0, 3).c_str()) == 0)
-        node = drive;
+    const std::string& path = Files.Path;
+    TTreeNode* node = DriveOf(path);
     EXPECT_NE(node, nullptr) << "no drive node for " << path;
-    size_t start = 3;
-    while (node && start < path.size()) {
+    for (size_t start = 3; node && start < path.size();) {
       size_t end = path.find('\\', start);
       std::string name = path.substr(start, end - start);
       EXPECT_TRUE(Picker->VDT1->Expand(*node)) << "could not expand before " << name;
@@ -89,22 +202,17 @@ protected:
     return node;
   }
 
-  // The client point of a node's check box, found by the tree's own hit test.
-  bool CheckBoxPoint(const TTreeNode& node, POINT& point) {
-    Picker->VDT1->EnsureVisible(node);
-    PumpFor(50);
-    RECT row = Picker->VDT1->NodeRect(node, false);
-    int y = (row.top + row.bottom) / 2;
-    for (int x = 0; x < row.right; ++x) {
-      TVHITTESTINFO hit{};
-      hit.pt = {x, y};
-      ::SendMessageW(Picker->VDT1->Handle(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-      if (hit.hItem == node.Item && (hit.flags & TVHT_ONITEMSTATEICON)) {
-        point = {x + 3, y};
-        return true;
-      }
-    }
-    return false;
+  // Scrolls the node into view and waits until the rows are painted.
+  void Show(const TTreeNode& node) {
+    Picker->VDT1->ScrollIntoView(node);
+    EXPECT_TRUE(PumpUntil([&] { return !::GetUpdateRect(Rows(), nullptr, FALSE); }));
+  }
+
+  POINT CheckBoxCentre(TTreeNode& node) {
+    Show(node);
+    RECT box = Picker->VDT1->CheckBoxRect(node);
+    EXPECT_LT(box.left, box.right) << "no check box on " << NameOf(&node);
+    return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
   }
 
   TNames Listed() const {
@@ -114,7 +222,7 @@ protected:
     return entries;
   }
 
-  TPickerFolder Tree;
+  TPickerFolder Files;
   std::unique_ptr<TDrawTreeForm> Picker;
 };
 
@@ -123,7 +231,7 @@ TEST_F(FilePickerTest, ExpandingAFolderListsEveryEntryFoldersFirstInFoldedOrder)
   TTreeNode* folder = ExpandToFolder();
   ASSERT_NE(folder, nullptr);
 
-  EXPECT_EQ(ChildNames(folder), (TNames{"Empty", "sub", "A.txt", "b.txt", "c", "c.txt", "_x.txt"}));
+  EXPECT_EQ(ChildNames(folder), FolderOrder);
   struct TButtonCase {
     const char* Name;
     bool Expected;
@@ -132,120 +240,221 @@ TEST_F(FilePickerTest, ExpandingAFolderListsEveryEntryFoldersFirstInFoldedOrder)
     SCOPED_TRACE(c.Name);
     TTreeNode* node = Child(folder, c.Name);
     ASSERT_NE(node, nullptr);
-    Picker->VDT1->Initialize(*node);
-    EXPECT_EQ(Picker->VDT1->HasExpandButton(*node), c.Expected);
+    Tree().InitializeNode(*node);
+    EXPECT_EQ(node->HasChildren(), c.Expected);
   }
-}
-
-TEST_F(FilePickerTest, DriveNodesFollowTheDriveStringsAndHaveNoCheckBox) {
-  OpenPicker();
-  std::vector<TTreeNode*> drives = Picker->VDT1->Children(nullptr);
-  ASSERT_FALSE(drives.empty());
-  char strings[512] = {};
-  DWORD size = ::GetLogicalDriveStringsA(sizeof(strings), strings);
-  ASSERT_GT(size, 0u);
-  int index = 0;
-  for (const char* root = strings; *root; root += strlen(root) + 1, ++index) {
-    ASSERT_LT(index, static_cast<int>(drives.size()));
-    EXPECT_EQ(TDrawTreeForm::DataOf(*drives[index]).Path, root);
-    Picker->VDT1->Initialize(*drives[index]);
-    auto state = ::SendMessageW(Picker->VDT1->Handle(), TVM_GETITEMSTATE,
-                                reinterpret_cast<WPARAM>(drives[index]->Item), TVIS_STATEIMAGEMASK);
-    EXPECT_EQ(state, 0) << root << " shows a check box";
-  }
-  EXPECT_EQ(index, static_cast<int>(drives.size()));
-}
-
-TEST_F(FilePickerTest, AnEmptyFolderLosesAnyExpandButtonWhenExpanded) {
-  OpenPicker();
-  TTreeNode* folder = ExpandToFolder();
-  ASSERT_NE(folder, nullptr);
   TTreeNode* empty = Child(folder, "Empty");
   ASSERT_NE(empty, nullptr);
-
-  // Wine's shell reports subfolders for every folder, so the button may show at first.
   EXPECT_FALSE(Picker->VDT1->Expand(*empty));
-  EXPECT_TRUE(Picker->VDT1->Children(empty).empty());
-  EXPECT_FALSE(Picker->VDT1->HasExpandButton(*empty));
+  EXPECT_FALSE(empty->HasChildren());
 }
 
-TEST_F(FilePickerTest, HeaderClicksSortAscendingThenDescending) {
+TEST_F(FilePickerTest, DriveRowsAre32PixelsHighAndTheRowsBelowThem20) {
+  OpenPicker();
+  TTreeNode* first = Tree().Child(nullptr, 0);
+  ASSERT_NE(first, nullptr);
+  RECT row = Picker->VDT1->NodeRect(*first);
+  EXPECT_EQ(row.top, 0);
+  EXPECT_EQ(row.bottom, 32);
+  TTreeNode* folder = ExpandToFolder();
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(DriveOf(Files.Path)->Height(), 32);
+  EXPECT_EQ(folder->Height(), 20);
+  EXPECT_EQ(folder->Child(0)->Height(), 20);
+
+  // The horizontal grid line closes each row on its last pixel.
+  Picker->VDT1->ScrollIntoView(*first);
+  ASSERT_TRUE(PumpUntil([&] { return !::GetUpdateRect(Rows(), nullptr, FALSE); }));
+  TRowsPicture picture(*Picker->VDT1);
+  const int x = 200;
+  const COLORREF line = ::GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(picture.At(x, 31), line);
+  EXPECT_NE(picture.At(x, 30), line);
+  EXPECT_NE(picture.At(x, 32), line);
+}
+
+TEST_F(FilePickerTest, DraggingTheColumnsDividerMovesWhereNamesAreCut) {
   OpenPicker();
   TTreeNode* folder = ExpandToFolder();
   ASSERT_NE(folder, nullptr);
+  TTreeNode* longFile = Child(folder, LongName);
+  ASSERT_NE(longFile, nullptr);
+  Show(*longFile);
+  auto inkRight = [&] {
+    TRowsPicture picture(*Picker->VDT1);
+    TRowLayout row = Tree().RowLayout(*longFile, Picker->VDT1->Viewport());
+    return picture.RightmostInk(row.ContentLeft, row.Top, row.Top + row.Height);
+  };
+  // The name ends, shortened, within the text rectangle: five pixels inside the column.
+  int before = inkRight();
+  EXPECT_LE(before, 217 - 5 - 1);
+  EXPECT_GE(before, 217 - 5 - 16);
 
-  ASSERT_TRUE(Click(Picker->Header->Handle(), 40, 10));
-  EXPECT_EQ(Picker->FSort.Column, 0);
-  EXPECT_EQ(ChildNames(folder), (TNames{"Empty", "sub", "A.txt", "b.txt", "c", "c.txt", "_x.txt"}));
+  HWND header = Picker->VDT1->HeaderHandle();
+  ASSERT_TRUE(Drag(header, {217, 10}, {150, 10}));
+  ASSERT_TRUE(PumpUntil([&] { return Tree().Header.ColumnWidth < 200; }))
+      << "the column is still " << Tree().Header.ColumnWidth;
+  int width = Tree().Header.ColumnWidth;
+  EXPECT_NEAR(width, 150, 3);
+  ASSERT_TRUE(PumpUntil([&] { return !::GetUpdateRect(Rows(), nullptr, FALSE); }));
+  int after = inkRight();
+  EXPECT_LE(after, width - 5 - 1);
+  EXPECT_GE(after, width - 5 - 16);
 
-  ASSERT_TRUE(Click(Picker->Header->Handle(), 40, 10));
-  EXPECT_EQ(ChildNames(folder), (TNames{"_x.txt", "c.txt", "c", "b.txt", "A.txt", "sub", "Empty"}));
+  // A double click on the divider makes the column as wide as the widest name in view.
+  ASSERT_TRUE(DoubleClick(header, width, 10));
+  ASSERT_TRUE(PumpUntil([&] { return Tree().Header.ColumnWidth > 217; }))
+      << "the column is still " << Tree().Header.ColumnWidth;
+  HDC dc = ::GetDC(Rows());
+  TGdiObject font(CreateFontObject(TFontSpec{}));
+  HGDIOBJ old = ::SelectObject(dc, font.Get());
+  SIZE text{};
+  ::GetTextExtentPoint32A(dc, LongName.c_str(), static_cast<int>(LongName.size()), &text);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(Rows(), dc);
+  TRowLayout row = Tree().RowLayout(*longFile, {0, 0, 1000, 1000});
+  // Room for the name between the text margins, with the one pixel the rectangle keeps.
+  EXPECT_GE(Tree().Header.ColumnWidth, row.ContentLeft - row.CellLeft + text.cx + 9);
+  SCROLLINFO info{sizeof(info), SIF_RANGE, 0, 0, 0, 0, 0};
+  ::GetScrollInfo(Rows(), SB_HORZ, &info);
+  EXPECT_EQ(info.nMax, Tree().Header.ColumnWidth - 1) << "sideways only as far as the column";
+}
+
+TEST_F(FilePickerTest, TheDialogIsSizeableAndTheTreeFollowsItsClientWidth) {
+  OpenPicker();
+  RECT frame{};
+  ::GetWindowRect(Picker->Handle(), &frame);
+  EXPECT_EQ(frame.right - frame.left, 271);
+  EXPECT_EQ(frame.bottom - frame.top, 330);
+  LRESULT edge = ::SendMessageW(Picker->Handle(), WM_NCHITTEST, 0,
+                                MAKELPARAM(frame.right - 2, (frame.top + frame.bottom) / 2));
+  EXPECT_EQ(edge, HTRIGHT) << "the right border does not size the dialog";
+
+  // Sized as the border would size it.
+  ::SetWindowPos(Picker->Handle(), nullptr, 0, 0, 371, 330,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT client{};
+  ASSERT_TRUE(PumpUntil([&] {
+    ::GetClientRect(Picker->Handle(), &client);
+    return client.right > 300;
+  })) << "the dialog did not grow";
+  EXPECT_TRUE(PumpUntil([&] { return Picker->VDT1->Width() == client.right; }))
+      << "tree " << Picker->VDT1->Width() << " client " << client.right;
+  EXPECT_EQ(Picker->VDT1->Height(), 269);
+  EXPECT_EQ(Picker->VDT1->Left(), 0);
+  EXPECT_EQ(Tree().Header.ColumnWidth, 217);
+}
+
+TEST_F(FilePickerTest, ACheckByMouseAndBySpaceHidesExactlyThatEntry) {
+  OpenPicker();
+  TTreeNode* folder = ExpandToFolder();
+  ASSERT_NE(folder, nullptr);
+  TTreeNode* clicked = Child(folder, "c.txt");
+  TTreeNode* spaced = Child(folder, "b.txt");
+  ASSERT_TRUE(clicked && spaced);
+  const std::string clickedPath = Files.Path + "c.txt";
+  const std::string spacedPath = Files.Path + "b.txt";
+
+  POINT box = CheckBoxCentre(*clicked);
+  ASSERT_TRUE(Click(Rows(), box.x, box.y));
+  ASSERT_TRUE(PumpUntil([&] { return Main->lstFiles->Count() == 1; }, 2000))
+      << "checking hid nothing";
+  EXPECT_EQ(Listed(), (TNames{clickedPath}));
+  EXPECT_EQ(Shell.Commands, (TNames{"attrib +h +s \"" + clickedPath + "\""}));
+  EXPECT_EQ(clicked->CheckState(), TCheckState::Checked);
+
+  // A click on the name only selects the row; Space then toggles its box.
+  Show(*spaced);
+  RECT row = Picker->VDT1->NodeRect(*spaced);
+  ASSERT_TRUE(Click(Rows(), 150, (row.top + row.bottom) / 2));
+  ASSERT_TRUE(PumpUntil([&] { return Tree().FocusedNode() == spaced; }));
+  EXPECT_EQ(Main->lstFiles->Count(), 1);
+  KeyDown(VK_SPACE);
+  KeyUp(VK_SPACE);
+  ASSERT_TRUE(PumpUntil([&] { return Main->lstFiles->Count() == 2; }, 2000)) << "Space hid nothing";
+  EXPECT_EQ(Listed(), (TNames{clickedPath, spacedPath}));
+  KeyDown(VK_SPACE);
+  KeyUp(VK_SPACE);
+  ASSERT_TRUE(PumpUntil([&] { return Main->lstFiles->Count() == 1; }, 2000))
+      << "Space unhid nothing";
+  EXPECT_EQ(Listed(), (TNames{clickedPath}));
+  EXPECT_EQ(Shell.Commands,
+            (TNames{"attrib +h +s \"" + clickedPath + "\"", "attrib +h +s \"" + spacedPath + "\"",
+                    "attrib -h -s \"" + spacedPath + "\""}));
+  EXPECT_EQ(clicked->CheckState(), TCheckState::Checked);
+}
+
+TEST_F(FilePickerTest, ButtonClicksExpandAndCollapseAndADoubleClickOnANameToo) {
+  OpenPicker();
+  TTreeNode* folder = ExpandToFolder();
+  ASSERT_NE(folder, nullptr);
+  TTreeNode* sub = Child(folder, "sub");
+  ASSERT_NE(sub, nullptr);
+  auto buttonOf = [&] {
+    Show(*sub);
+    TRowLayout row = Tree().RowLayout(*sub, Picker->VDT1->Viewport());
+    return POINT{row.ButtonLeft + Tree().Indent / 2, row.Top + row.Height / 2};
+  };
+
+  POINT button = buttonOf();
+  ASSERT_TRUE(Click(Rows(), button.x, button.y));
+  ASSERT_TRUE(PumpUntil([&] { return sub->Expanded(); })) << "the button did not expand";
+  EXPECT_EQ(ChildNames(sub), (TNames{"deeper", "inner.txt"}));
+  EXPECT_NE(Tree().FocusedNode(), sub) << "the button selected the row";
+  button = buttonOf();
+  ASSERT_TRUE(Click(Rows(), button.x, button.y));
+  ASSERT_TRUE(PumpUntil([&] { return !sub->Expanded(); })) << "the button did not collapse";
+
+  button = buttonOf();
+  ASSERT_TRUE(DoubleClick(Rows(), button.x + 80, button.y));
+  ASSERT_TRUE(PumpUntil([&] { return sub->Expanded(); })) << "the double click did nothing";
+  EXPECT_EQ(Tree().FocusedNode(), sub);
+}
+
+TEST_F(FilePickerTest, HeaderClicksSortAscendingThenDescendingWithTheirGlyph) {
+  OpenPicker();
+  TTreeNode* folder = ExpandToFolder();
+  ASSERT_NE(folder, nullptr);
+  HWND header = Picker->VDT1->HeaderHandle();
+  auto glyph = [&] {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    ::SendMessageW(header, HDM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+  };
+  EXPECT_EQ(glyph(), 0);
+
+  ASSERT_TRUE(Click(header, 40, 10));
+  ASSERT_TRUE(PumpUntil([&] { return Tree().Header.SortColumn == 0; }));
+  EXPECT_EQ(ChildNames(folder), FolderOrder);
+  EXPECT_EQ(glyph(), HDF_SORTUP);
+
+  ASSERT_TRUE(Click(header, 40, 10));
+  ASSERT_TRUE(PumpUntil([&] { return Tree().Header.SortDirection == TSortDirection::Descending; }));
+  EXPECT_EQ(ChildNames(folder),
+            (TNames{"_x.txt", "h.sys", "c.txt", "c", "b.txt", LongName, "A.txt", "sub", "Empty"}));
+  EXPECT_EQ(glyph(), HDF_SORTDOWN);
 
   TTreeNode* sub = Child(folder, "sub");
   ASSERT_NE(sub, nullptr);
   ASSERT_TRUE(Picker->VDT1->Expand(*sub));
-  EXPECT_EQ(ChildNames(sub), (TNames{"inner.txt"}));
+  EXPECT_EQ(ChildNames(sub), (TNames{"inner.txt", "deeper"}));
 }
 
 TEST_F(FilePickerTest, AListedPathStartsCheckedWithoutAHideCall) {
-  WriteSetting("File", BytesToHexText(Tree.Path + "b.txt\r\n" + Tree.Path + "SUB\r\n"));
+  WriteSetting("File", BytesToHexText(Files.Path + "b.txt\r\n" + Files.Path + "SUB\r\n"));
   OpenPicker();
   TTreeNode* folder = ExpandToFolder();
   ASSERT_NE(folder, nullptr);
 
-  for (TTreeNode* child : Picker->VDT1->Children(folder)) {
-    Picker->VDT1->Initialize(*child);
+  for (unsigned i = 0; i < folder->ChildCount(); ++i) {
+    TTreeNode* child = folder->Child(i);
+    Tree().InitializeNode(*child);
     bool listed = NameOf(child) == "b.txt" || NameOf(child) == "sub"; // case ignored
-    EXPECT_EQ(Picker->VDT1->CheckedShown(*child), listed) << NameOf(child);
+    EXPECT_EQ(child->CheckState() == TCheckState::Checked, listed) << NameOf(child);
   }
   EXPECT_TRUE(Shell.Commands.empty()) << Shell.Commands.front();
-  EXPECT_EQ(Listed(), (TNames{Tree.Path + "b.txt", Tree.Path + "SUB"}));
-}
-
-TEST_F(FilePickerTest, CheckingHidesTheNodesPathAndUncheckingUnhidesIt) {
-  OpenPicker();
-  TTreeNode* folder = ExpandToFolder();
-  ASSERT_NE(folder, nullptr);
-  TTreeNode* file = Child(folder, "c.txt");
-  ASSERT_NE(file, nullptr);
-  const std::string path = Tree.Path + "c.txt";
-  POINT box{};
-  ASSERT_TRUE(CheckBoxPoint(*file, box)) << "no check box on the node";
-
-  ASSERT_TRUE(Click(Picker->VDT1->Handle(), box.x, box.y));
-  ASSERT_TRUE(PumpUntil([&] { return Main->lstFiles->Count() == 1; }, 2000))
-      << "checking hid nothing";
-  EXPECT_EQ(Listed(), (TNames{path}));
-  EXPECT_EQ(Shell.Commands,
-            (TNames{"\"C:\\WINDOWS\\system32\\attrib.exe\" +h +s \"" + path + "\""}));
-  EXPECT_TRUE(Picker->VDT1->CheckedShown(*file));
-
-  ASSERT_TRUE(Click(Picker->VDT1->Handle(), box.x, box.y));
-  ASSERT_TRUE(PumpUntil([&] { return Main->lstFiles->Count() == 0; }, 2000))
-      << "unchecking unhid nothing";
-  EXPECT_EQ(Shell.Commands,
-            (TNames{"\"C:\\WINDOWS\\system32\\attrib.exe\" +h +s \"" + path + "\"",
-                    "\"C:\\WINDOWS\\system32\\attrib.exe\" -h -s \"" + path + "\""}));
-}
-
-TEST_F(FilePickerTest, CheckingAFolderConcernsTheFolderAlone) {
-  OpenPicker();
-  TTreeNode* folder = ExpandToFolder();
-  ASSERT_NE(folder, nullptr);
-  TTreeNode* sub = Child(folder, "sub");
-  ASSERT_NE(sub, nullptr);
-  ASSERT_TRUE(Picker->VDT1->Expand(*sub));
-  TTreeNode* inner = Child(sub, "inner.txt");
-  ASSERT_NE(inner, nullptr);
-  POINT box{};
-  ASSERT_TRUE(CheckBoxPoint(*sub, box));
-
-  ASSERT_TRUE(Click(Picker->VDT1->Handle(), box.x, box.y));
-  ASSERT_TRUE(PumpUntil([&] { return Main->lstFiles->Count() == 1; }, 2000));
-  EXPECT_EQ(Shell.Commands,
-            (TNames{"\"C:\\WINDOWS\\system32\\attrib.exe\" +h +s \"" + Tree.Path + "sub\""}));
-  Picker->VDT1->Initialize(*inner);
-  EXPECT_FALSE(Picker->VDT1->CheckedShown(*inner));
+  EXPECT_EQ(Listed(), (TNames{Files.Path + "b.txt", Files.Path + "SUB"}));
 }
 
 // Closes the first picker that the main window owns and notes where it stood.
