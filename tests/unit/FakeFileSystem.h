@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -46,7 +47,8 @@ public:
   // --- IFileSystem ---
   std::unique_ptr<platform::IDirectorySearch> FindFirst(const std::string& pattern,
                                                         platform::TFoundEntry& first) override {
-    Searches.push_back(pattern);
+    if (Recording)
+      Searches.push_back(pattern);
     const std::string suffix = "*.*";
     if (pattern.size() < suffix.size() ||
         pattern.compare(pattern.size() - suffix.size(), suffix.size(), suffix) != 0)
@@ -78,11 +80,13 @@ public:
 
   // --- IShellInfo ---
   std::uint32_t ShellAttributes(const std::string& path, std::uint32_t requested) override {
-    DesktopParses.push_back(path);
+    if (Recording)
+      DesktopParses.push_back(path);
     return AttributesOf(path) & requested;
   }
   std::unique_ptr<platform::IFolderAttributes> BindFolder(const std::string& folder) override {
-    FolderBinds.push_back(folder);
+    if (Recording)
+      FolderBinds.push_back(folder);
     if (UnboundFolders.count(folder))
       return nullptr;
     // Only a drive's root ends in its separator; a folder's last byte may be the second
@@ -92,7 +96,8 @@ public:
     return std::make_unique<TFolder>(*this, prefix);
   }
   int IconIndex(const std::string& path, unsigned flags) override {
-    IconLookups.push_back(path);
+    if (Recording)
+      IconLookups.push_back(path);
     auto icon = FIcons.find(path);
     if (icon == FIcons.end())
       return -1;
@@ -107,6 +112,7 @@ public:
   // The closed icon a path was given (its open icon is one more).
   int ClosedIconOf(const std::string& path) const { return FIcons.at(path); }
 
+  bool Recording = true;            // benchmarks measure without the record
   std::uint32_t ExtraDriveBits = 0; // mask bits without a drive behind them
   std::set<std::string> UnboundFolders;
   std::set<std::string> FailingFolders; // their search fails, given with the separator
@@ -144,7 +150,8 @@ private:
   public:
     TFolder(TFileSystem& owner, std::string prefix) : FOwner(owner), FPrefix(std::move(prefix)) {}
     std::uint32_t Of(const std::string& name, std::uint32_t requested) override {
-      FOwner.FolderParses.push_back(FPrefix + name);
+      if (FOwner.Recording)
+        FOwner.FolderParses.push_back(FPrefix + name);
       return FOwner.AttributesOf(FPrefix + name) & requested;
     }
 
@@ -165,8 +172,8 @@ private:
 
   std::map<char, unsigned> FDrives;
   std::map<std::string, TListing> FListings;
-  std::map<std::string, std::uint32_t> FAttributes;
-  std::map<std::string, int> FIcons;
+  std::unordered_map<std::string, std::uint32_t> FAttributes;
+  std::unordered_map<std::string, int> FIcons;
 };
 
 } // namespace fake

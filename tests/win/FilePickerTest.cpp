@@ -411,6 +411,32 @@ TEST_F(FilePickerTest, ButtonClicksExpandAndCollapseAndADoubleClickOnANameToo) {
   EXPECT_EQ(Tree().FocusedNode(), sub);
 }
 
+TEST_F(FilePickerTest, TheScrollBarStepsBy32PixelsAndAWheelNotchByThreeRows) {
+  OpenPicker();
+  TTreeNode* folder = ExpandToFolder();
+  ASSERT_NE(folder, nullptr);
+  Picker->VDT1->ScrollIntoView(*Tree().FirstVisible());
+  ASSERT_EQ(Picker->VDT1->Viewport().OffsetY, 0);
+  ::SendMessageW(Rows(), WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(Picker->VDT1->Viewport().OffsetY, 32);
+  ::SendMessageW(Rows(), WM_VSCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(Picker->VDT1->Viewport().OffsetY, 0);
+
+  UINT lines = 0;
+  ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  ASSERT_EQ(lines, 3u);
+  ::SendMessageW(Rows(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  EXPECT_EQ(Picker->VDT1->Viewport().OffsetY, 60);
+  ::SendMessageW(Rows(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), 0);
+  EXPECT_EQ(Picker->VDT1->Viewport().OffsetY, 60) << "half a notch scrolled";
+  ::SendMessageW(Rows(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), 0);
+  EXPECT_EQ(Picker->VDT1->Viewport().OffsetY, 0);
+  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+  ::GetScrollInfo(Rows(), SB_VERT, &info);
+  EXPECT_EQ(info.nMax, Tree().TotalHeight() - 1);
+  EXPECT_EQ(static_cast<int>(info.nPage), Picker->VDT1->Viewport().Height);
+}
+
 TEST_F(FilePickerTest, HeaderClicksSortAscendingThenDescendingWithTheirGlyph) {
   OpenPicker();
   TTreeNode* folder = ExpandToFolder();
