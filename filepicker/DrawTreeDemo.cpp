@@ -110,6 +110,7 @@ TDrawTreeForm::TDrawTreeForm(TForm& owner, const TPickerPlatform& system)
   VDT1->OnHeaderClick = [this](int column, TMouseButton button) {
     FShellTree->HeaderClick(column, button == TMouseButton::Left);
   };
+  OnShow = [this] { VDT1->SetFocus(); }; // the first control of the dialog
   FormCreate();
 }
 

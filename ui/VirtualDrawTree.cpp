@@ -550,86 +550,96 @@ void TVirtualDrawTree::PaintRows(HDC dc, const RECT& client) {
 
 void TVirtualDrawTree::PaintRow(HDC dc, const TRowLayout& row, bool active) {
   TTreeNode& node = *row.Node;
-  const int bottom = row.Top + row.Height;
-  RECT cell{row.CellLeft, row.Top, row.CellRight, bottom};
+  RECT cell{row.CellLeft, row.Top, row.CellRight, row.Top + row.Height};
   int saved = ::SaveDC(dc);
   ::IntersectClipRect(dc, cell.left, cell.top, cell.right, cell.bottom);
-
   bool selected = Model.FocusedNode() == &node;
-  if (selected)
+  if (selected) // the whole row
     ::FillRect(dc, &cell, ::GetSysColorBrush(active ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-
-  TGdiObject linePen(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE)));
-  HGDIOBJ oldPen = ::SelectObject(dc, linePen.Get());
-  HorizontalLine(dc, cell.left, cell.right, bottom - 1);
-  VerticalLine(dc, cell.right - 1, cell.top, bottom);
-
-  // Tree lines: through every ancestor's slot that has a later sibling, then the node's own.
-  const int middle = row.Top + row.Height / 2;
-  auto slotMiddle = [&](int level) {
-    return row.ButtonLeft - (row.Level - level) * Model.Indent + Model.Indent / 2;
-  };
-  int level = row.Level - 1;
-  for (const TTreeNode* at = node.Parent(); at; at = at->Parent(), --level) {
-    unsigned siblings = at->Parent() ? at->Parent()->ChildCount() : Model.RootNodeCount();
-    if (at->Index() + 1 < siblings)
-      VerticalLine(dc, slotMiddle(level), row.Top, bottom);
-  }
-  unsigned siblings = node.Parent() ? node.Parent()->ChildCount() : Model.RootNodeCount();
-  bool first = !node.Parent() && node.Index() == 0;
-  bool last = node.Index() + 1 >= siblings;
-  const int x = slotMiddle(row.Level);
-  VerticalLine(dc, x, first ? middle : row.Top, last ? middle + 1 : bottom);
-  HorizontalLine(dc, x, row.ButtonLeft + Model.Indent, middle);
-
-  if (node.HasChildren()) {
-    TGdiObject boxPen(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)));
-    ::SelectObject(dc, boxPen.Get());
-    HGDIOBJ oldBrush = ::SelectObject(dc, ::GetSysColorBrush(COLOR_WINDOW));
-    const int half = ButtonSize / 2;
-    ::Rectangle(dc, x - half, middle - half, x + half + 1, middle + half + 1);
-    ::SelectObject(dc, oldBrush);
-    TGdiObject signPen(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_WINDOWTEXT)));
-    ::SelectObject(dc, signPen.Get());
-    HorizontalLine(dc, x - half + 2, x + half - 1, middle);
-    if (!node.Expanded())
-      VerticalLine(dc, x, middle - half + 2, middle + half - 1);
-    ::SelectObject(dc, oldPen);
-  } else {
-    ::SelectObject(dc, oldPen);
-  }
-
+  PaintLines(dc, row);
+  if (node.HasChildren())
+    PaintButton(dc, row);
   if (row.CheckLeft >= 0) {
     RECT box = CheckBoxBounds(row, Model.CheckSlotWidth);
     UINT state = DFCS_BUTTONCHECK | (node.CheckState() == TCheckState::Checked ? DFCS_CHECKED : 0);
     ::DrawFrameControl(dc, &box, DFC_BUTTON, state);
   }
-
-  if (row.ImageLeft >= 0 && FImages && OnGetImageIndex) {
-    bool ghosted = false;
-    int image = -1;
-    OnGetImageIndex(node, selected ? TImageKind::Selected : TImageKind::Normal, 0, ghosted, image);
-    if (image >= 0) {
-      int overlay = -1;
-      OnGetImageIndex(node, TImageKind::Overlay, 0, ghosted, overlay);
-      UINT style = ILD_TRANSPARENT;
-      if (overlay >= 0 && overlay < 15)
-        style |= INDEXTOOVERLAYMASK(overlay + 1);
-      int left = row.ImageLeft + (Model.ImageSlotWidth - ImageSize) / 2;
-      ::ImageList_Draw(FImages, image, dc, left, row.Top + (row.Height - ImageSize) / 2, style);
-    }
-  }
-
+  if (row.ImageLeft >= 0)
+    PaintImage(dc, row, selected);
   if (OnDrawNode) {
     TPaintInfo info;
     info.Canvas = dc;
     info.Node = &node;
     info.Column = 0;
-    info.ContentRect = RECT{row.ContentLeft, row.Top, row.CellRight, bottom};
+    info.ContentRect = RECT{row.ContentLeft, row.Top, row.CellRight, row.Top + row.Height};
     info.NodeWidth = 2 * Model.TextMargin;
     if (OnGetNodeWidth)
       OnGetNodeWidth(dc, node, 0, info.NodeWidth);
     OnDrawNode(info);
   }
   ::RestoreDC(dc, saved);
+}
+
+int TVirtualDrawTree::SlotMiddle(const TRowLayout& row, int level) const {
+  return row.ButtonLeft - (row.Level - level) * Model.Indent + Model.Indent / 2;
+}
+
+// The grid lines closing the cell, and the tree lines: down every ancestor's slot that
+// has a later sibling, then the node's own joint.
+void TVirtualDrawTree::PaintLines(HDC dc, const TRowLayout& row) {
+  const TTreeNode& node = *row.Node;
+  const int bottom = row.Top + row.Height;
+  const int middle = row.Top + row.Height / 2;
+  TGdiObject pen(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE)));
+  HGDIOBJ oldPen = ::SelectObject(dc, pen.Get());
+  HorizontalLine(dc, row.CellLeft, row.CellRight, bottom - 1);
+  VerticalLine(dc, row.CellRight - 1, row.Top, bottom);
+  auto hasLaterSibling = [&](const TTreeNode& at) {
+    return at.Index() + 1 < Model.ChildCount(at.Parent());
+  };
+  int level = row.Level - 1;
+  for (const TTreeNode* at = node.Parent(); at; at = at->Parent(), --level)
+    if (hasLaterSibling(*at))
+      VerticalLine(dc, SlotMiddle(row, level), row.Top, bottom);
+  const int x = SlotMiddle(row, row.Level);
+  bool first = !node.Parent() && node.Index() == 0;
+  VerticalLine(dc, x, first ? middle : row.Top, hasLaterSibling(node) ? bottom : middle + 1);
+  HorizontalLine(dc, x, row.ButtonLeft + Model.Indent, middle);
+  ::SelectObject(dc, oldPen);
+}
+
+void TVirtualDrawTree::PaintButton(HDC dc, const TRowLayout& row) {
+  const int x = SlotMiddle(row, row.Level);
+  const int middle = row.Top + row.Height / 2;
+  const int half = ButtonSize / 2;
+  TGdiObject boxPen(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)));
+  TGdiObject signPen(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_WINDOWTEXT)));
+  HGDIOBJ oldPen = ::SelectObject(dc, boxPen.Get());
+  HGDIOBJ oldBrush = ::SelectObject(dc, ::GetSysColorBrush(COLOR_WINDOW));
+  ::Rectangle(dc, x - half, middle - half, x + half + 1, middle + half + 1);
+  ::SelectObject(dc, signPen.Get());
+  HorizontalLine(dc, x - half + 2, x + half - 1, middle);
+  if (!row.Node->Expanded())
+    VerticalLine(dc, x, middle - half + 2, middle + half - 1);
+  ::SelectObject(dc, oldBrush);
+  ::SelectObject(dc, oldPen);
+}
+
+// The node's image from the image list, with its overlay; nothing for an index of -1.
+void TVirtualDrawTree::PaintImage(HDC dc, const TRowLayout& row, bool selected) {
+  if (!FImages || !OnGetImageIndex)
+    return;
+  bool ghosted = false;
+  int image = -1;
+  TImageKind kind = selected ? TImageKind::Selected : TImageKind::Normal;
+  OnGetImageIndex(*row.Node, kind, 0, ghosted, image);
+  if (image < 0)
+    return;
+  int overlay = -1;
+  OnGetImageIndex(*row.Node, TImageKind::Overlay, 0, ghosted, overlay);
+  UINT style = ILD_TRANSPARENT;
+  if (overlay >= 0 && overlay < 15)
+    style |= INDEXTOOVERLAYMASK(overlay + 1);
+  int left = row.ImageLeft + (Model.ImageSlotWidth - ImageSize) / 2;
+  ::ImageList_Draw(FImages, image, dc, left, row.Top + (row.Height - ImageSize) / 2, style);
 }

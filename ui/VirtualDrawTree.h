@@ -85,6 +85,10 @@ private:
   bool KeyDown(WPARAM key);
   void ToggleExpanded(TTreeNode& node);
   void PaintRow(HDC dc, const TRowLayout& row, bool active);
+  int SlotMiddle(const TRowLayout& row, int level) const;
+  void PaintLines(HDC dc, const TRowLayout& row);
+  void PaintButton(HDC dc, const TRowLayout& row);
+  void PaintImage(HDC dc, const TRowLayout& row, bool selected);
 
   std::unique_ptr<THeaderBar> FHeader;
   std::unique_ptr<TRows> FRows;

@@ -93,6 +93,8 @@ TEST_F(TreeModelTest, ANodeIsInitialisedOnceWhenFirstShownAndNeverBySorting) {
   Tree.Sort(nullptr, 0, TSortDirection::Descending);
   EXPECT_TRUE(Initialised.empty());
 
+  EXPECT_EQ(Rows({0, 0, 100, 40}), (TTags{"a@0", "b@20"})); // c would start at the bottom
+  EXPECT_EQ(Initialised, (TTags{"a", "b"}));
   EXPECT_EQ(Rows({0, 0, 100, 45}), (TTags{"a@0", "b@20", "c@40"}));
   EXPECT_EQ(Rows({0, 0, 100, 45}), (TTags{"a@0", "b@20", "c@40"}));
   EXPECT_EQ(Initialised, (TTags{"a", "b", "c"}));
@@ -161,21 +163,26 @@ TEST_F(TreeModelTest, OnlyTheUsersChangeOfABoxRaisesTheEvent) {
 }
 
 TEST_F(TreeModelTest, SortsKeepEqualNodesInTheirOrderAndDescendingReversesTheComparison) {
+  // Enough nodes that an unstable sort would show: key 1 for the vowels, 2 for the rest.
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGH";
   struct TCase {
     TSortDirection Direction;
-    TTags Expected;
+    std::string Expected;
   };
   const TCase cases[] = {
-      {TSortDirection::Ascending, {"b", "d", "a", "c", "e"}},
-      {TSortDirection::Descending, {"e", "a", "c", "b", "d"}},
+      {TSortDirection::Ascending, "aeiouAEbcdfghjklmnpqrstvwxyzBCDFGH"},
+      {TSortDirection::Descending, "bcdfghjklmnpqrstvwxyzBCDFGHaeiouAE"},
   };
   for (const TCase& c : cases) {
     Tree.SetRootNodeCount(0);
-    const std::pair<const char*, int> nodes[] = {{"a", 2}, {"b", 1}, {"c", 2}, {"d", 1}, {"e", 3}};
-    for (const auto& [tag, key] : nodes)
-      Add(nullptr, tag, key);
+    for (char letter : letters)
+      Add(nullptr, std::string(1, letter),
+          std::string("aeiouAEIOU").find(letter) != std::string::npos ? 1 : 2);
     Tree.Sort(nullptr, 0, c.Direction);
-    EXPECT_EQ(Tags(nullptr), c.Expected);
+    std::string order;
+    for (const std::string& tag : Tags(nullptr))
+      order += tag;
+    EXPECT_EQ(order, c.Expected);
     for (unsigned i = 0; i < Tree.RootNodeCount(); ++i)
       EXPECT_EQ(Tree.Child(nullptr, i)->Index(), i);
   }
@@ -242,14 +249,15 @@ TEST_F(TreeLayoutTest, RowsOfMixedHeightsFollowEachOther) {
   EXPECT_EQ(Rows({0, 40, 200, 50}), (TTags{"B@-8", "b1@24", "b2@44"}));
 
   Tree.Collapse(*B);
+  Tree.SetNodeHeight(*B2, 30); // hidden: no shown row moves
   EXPECT_EQ(Tree.TotalHeight(), 96);
   EXPECT_EQ(Tree.NodeTop(*C), 64);
   Tree.SetNodeHeight(*A, 50);
   EXPECT_EQ(Rows({0, 0, 200, 200}), (TTags{"A@0", "B@50", "C@82"}));
   ASSERT_TRUE(Tree.Expand(*B));
   ASSERT_TRUE(Tree.Expand(*B1));
-  EXPECT_EQ(Rows({0, 100, 200, 100}), (TTags{"b1@-18", "deep@2", "b2@22", "C@42"}));
-  EXPECT_EQ(Tree.TotalHeight(), 174);
+  EXPECT_EQ(Rows({0, 100, 200, 100}), (TTags{"b1@-18", "deep@2", "b2@22", "C@52"}));
+  EXPECT_EQ(Tree.TotalHeight(), 184);
 }
 
 TEST_F(TreeLayoutTest, HitTestsFindTheButtonTheCheckBoxTheImageAndTheRow) {

@@ -87,10 +87,37 @@ public:
       }
     return found;
   }
+  // Whether the text right of left ends in three dots: three narrow, flat marks apart.
+  bool EndsInDots(int left, int top, int bottom) const {
+    int right = RightmostInk(left, top, bottom);
+    for (int dot = 0; dot < 3; ++dot) {
+      int start = right;
+      while (start > left && InkRows(start - 1, top, bottom) > 0)
+        --start;
+      if (right - start + 1 > 2 || InkRows(start, top, bottom) > 2)
+        return false; // wider or taller than a dot
+      right = start - 1;
+      while (right > left && InkRows(right, top, bottom) == 0)
+        --right;
+      if (right == start - 1)
+        return false; // no gap before the next mark
+    }
+    return true;
+  }
   int Width = 0;
   int Height = 0;
 
 private:
+  // How many rows of the column from top to bottom hold dark text.
+  int InkRows(int x, int top, int bottom) const {
+    int rows = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, Height); ++y) {
+      COLORREF c = At(x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100)
+        ++rows;
+    }
+    return rows;
+  }
   std::vector<DWORD> FPixels;
 };
 
@@ -145,6 +172,7 @@ protected:
     Picker->Show();
     ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == Picker->Handle(); }))
         << "the picker never came to the front";
+    EXPECT_EQ(::GetFocus(), Picker->VDT1->RowsHandle()) << "the tree has not the keyboard";
   }
 
   void TearDown() override {
@@ -283,6 +311,8 @@ TEST_F(FilePickerTest, DraggingTheColumnsDividerMovesWhereNamesAreCut) {
   auto inkRight = [&] {
     TRowsPicture picture(*Picker->VDT1);
     TRowLayout row = Tree().RowLayout(*longFile, Picker->VDT1->Viewport());
+    EXPECT_TRUE(picture.EndsInDots(row.ContentLeft, row.Top, row.Top + row.Height))
+        << "the name does not end in \"...\"";
     return picture.RightmostInk(row.ContentLeft, row.Top, row.Top + row.Height);
   };
   // The name ends, shortened, within the text rectangle: five pixels inside the column.
@@ -409,6 +439,15 @@ TEST_F(FilePickerTest, ButtonClicksExpandAndCollapseAndADoubleClickOnANameToo) {
   ASSERT_TRUE(DoubleClick(Rows(), button.x + 80, button.y));
   ASSERT_TRUE(PumpUntil([&] { return sub->Expanded(); })) << "the double click did nothing";
   EXPECT_EQ(Tree().FocusedNode(), sub);
+
+  // The selection covers the whole row, its indentation too.
+  Show(*sub);
+  TRowsPicture picture(*Picker->VDT1);
+  TRowLayout row = Tree().RowLayout(*sub, Picker->VDT1->Viewport());
+  const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_EQ(picture.At(row.CellLeft + 1, row.Top + 2), highlight);
+  EXPECT_EQ(picture.At(row.CellRight - 3, row.Top + 2), highlight);
+  EXPECT_NE(picture.At(row.CellRight + 3, row.Top + 2), highlight);
 }
 
 TEST_F(FilePickerTest, TheScrollBarStepsBy32PixelsAndAWheelNotchByThreeRows) {
