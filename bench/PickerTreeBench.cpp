@@ -57,6 +57,16 @@ struct TPickerTree {
     Tree.InitializeNode(*Big);
   }
 
+  // Expands "big" and paints its top; gives the view of its middle, painted once too.
+  TViewport OpenBig() {
+    Tree.Expand(*Big);
+    TViewport middle = View;
+    middle.OffsetY = Tree.TotalHeight() / 2;
+    Paint(View);
+    Paint(middle);
+    return middle;
+  }
+
   // The tree's work for one paint of the view.
   std::size_t Paint(const TViewport& view) {
     Tree.VisibleRows(view, Rows);
@@ -95,11 +105,7 @@ BENCHMARK(BM_ExpandAndFirstPaint)->Arg(100)->Arg(100000)->Unit(benchmark::kMilli
 // A repaint at the top of the folder and one in its middle, nodes already initialised.
 void BM_Repaint(benchmark::State& state) {
   TPickerTree picker(FilesWith(static_cast<int>(state.range(0))));
-  picker.Tree.Expand(*picker.Big);
-  TViewport middle = View;
-  middle.OffsetY = picker.Tree.TotalHeight() / 2;
-  picker.Paint(View);
-  picker.Paint(middle);
+  TViewport middle = picker.OpenBig();
   for (auto _ : state) {
     benchmark::DoNotOptimize(picker.Paint(View));
     benchmark::DoNotOptimize(picker.Paint(middle));
@@ -110,10 +116,7 @@ BENCHMARK(BM_Repaint)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 // A hit test of a row in the middle of the folder, as a click there makes.
 void BM_HitTest(benchmark::State& state) {
   TPickerTree picker(FilesWith(static_cast<int>(state.range(0))));
-  picker.Tree.Expand(*picker.Big);
-  TViewport middle = View;
-  middle.OffsetY = picker.Tree.TotalHeight() / 2;
-  picker.Paint(middle);
+  TViewport middle = picker.OpenBig();
   for (auto _ : state)
     benchmark::DoNotOptimize(picker.Tree.HitTest(middle, 60, 100));
 }
