@@ -41,6 +41,11 @@ private:
   }
 };
 
+// The command line the main window runs, as the recording shell has it.
+std::string Attrib(const std::string& switches, const std::string& path) {
+  return "\"C:\\WINDOWS\\system32\\attrib.exe\" " + switches + " \"" + path + "\"";
+}
+
 const TNames FolderOrder = {"Empty", "sub",   "A.txt", LongName, "b.txt",
                             "c",     "c.txt", "h.sys", "_x.txt"};
 
@@ -390,7 +395,7 @@ TEST_F(FilePickerTest, ACheckByMouseAndBySpaceHidesExactlyThatEntry) {
   ASSERT_TRUE(PumpUntil([&] { return Main->lstFiles->Count() == 1; }, 2000))
       << "checking hid nothing";
   EXPECT_EQ(Listed(), (TNames{clickedPath}));
-  EXPECT_EQ(Shell.Commands, (TNames{"attrib +h +s \"" + clickedPath + "\""}));
+  EXPECT_EQ(Shell.Commands, (TNames{Attrib("+h +s", clickedPath)}));
   EXPECT_EQ(clicked->CheckState(), TCheckState::Checked);
 
   // A click on the name only selects the row; Space then toggles its box.
@@ -408,9 +413,8 @@ TEST_F(FilePickerTest, ACheckByMouseAndBySpaceHidesExactlyThatEntry) {
   ASSERT_TRUE(PumpUntil([&] { return Main->lstFiles->Count() == 1; }, 2000))
       << "Space unhid nothing";
   EXPECT_EQ(Listed(), (TNames{clickedPath}));
-  EXPECT_EQ(Shell.Commands,
-            (TNames{"attrib +h +s \"" + clickedPath + "\"", "attrib +h +s \"" + spacedPath + "\"",
-                    "attrib -h -s \"" + spacedPath + "\""}));
+  EXPECT_EQ(Shell.Commands, (TNames{Attrib("+h +s", clickedPath), Attrib("+h +s", spacedPath),
+                                    Attrib("-h -s", spacedPath)}));
   EXPECT_EQ(clicked->CheckState(), TCheckState::Checked);
 }
 
