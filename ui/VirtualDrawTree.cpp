@@ -39,7 +39,7 @@ void HorizontalLine(HDC dc, int left, int right, int y) {
 // The rows' own window: scroll bars, painting, mouse and keys.
 class TVirtualDrawTree::TRows : public TContainer {
 public:
-  TRows(TVirtualDrawTree& owner) : FOwner(owner) {
+  explicit TRows(TVirtualDrawTree& owner) : FOwner(owner) {
     CreateInside(owner, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 10, 10);
   }
 
