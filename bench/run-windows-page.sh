@@ -1,13 +1,4 @@
 #!/usr/bin/env bash
 # Builds the windows-page benchmark and runs it under Wine in a session of its own,
 # apart from the tests' session: bench/run-windows-page.sh [COUNT...] (default 100 1000 3000).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${KV_BUILD_DIR:-$root/build}
-KV_WERROR=${KV_WERROR:-ON} bash "$root/scripts/build.sh" win
-cmake --build "$build/win" --target bench_windows_page
-session() { bash "$root/scripts/wine-session.sh" "$@"; }
-trap 'session stop "$build/bench-win"' EXIT
-eval "$(session start "$build/bench-win")"
-KV_RUN_TIMEOUT=${KV_RUN_TIMEOUT:-1800} bash "$root/scripts/wine-run.sh" \
-  "$build/win/bench/bench_windows_page.exe" "$@"
+exec bash "$(dirname "$0")/run-under-wine.sh" bench_windows_page "$@"
