@@ -65,6 +65,12 @@ int WideTextWidth(HDC dc, const std::wstring& text) {
   return size.cx;
 }
 
+int SystemTextWidth(HDC dc, const std::string& text) {
+  SIZE size{};
+  ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
 // One line, vertically centred, clipped to the rectangle, characters as they are.
 void DrawNodeText(HDC dc, const std::wstring& text, const TTextRect& r) {
   TEXTMETRICW metrics{};
@@ -133,10 +139,10 @@ LRESULT TDrawTreeForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void TDrawTreeForm::VDT1GetNodeWidth(HDC canvas, TTreeNode& node, int column, int& nodeWidth) {
   if (column != 0)
     return;
-  std::string text = FShellTree->NodeWidthText(node);
-  SIZE size{};
-  ::GetTextExtentPoint32A(canvas, text.c_str(), static_cast<int>(text.size()), &size);
-  nodeWidth = size.cx + 2 * VDT1->Model.TextMargin;
+  const std::wstring& trueName = TShellTree::DataOf(node).TrueName; // drawn in its place
+  int width = trueName.empty() ? SystemTextWidth(canvas, FShellTree->NodeWidthText(node))
+                               : WideTextWidth(canvas, trueName);
+  nodeWidth = width + 2 * VDT1->Model.TextMargin;
 }
 
 void TDrawTreeForm::VDT1DrawNode(const TPaintInfo& info) {
@@ -150,7 +156,9 @@ void TDrawTreeForm::VDT1DrawNode(const TPaintInfo& info) {
       NameRect({content.left, content.top, content.right, content.bottom}, tree.TextMargin);
   if (info.Column != 0)
     return;
-  std::wstring text = SystemToWide(data.DisplayName);
+  // An entry that its 8-bit name does not spell shows its own name: its short name,
+  // which its path holds, would mean nothing to the user.
+  std::wstring text = data.TrueName.empty() ? SystemToWide(data.DisplayName) : data.TrueName;
   if (!text.empty() && NameNeedsShortening(info.NodeWidth, tree.Margin, r.Width()))
     text = ShortenName(text, r.Width(),
                        [&](const std::wstring& part) { return WideTextWidth(info.Canvas, part); });

@@ -41,7 +41,19 @@ private:
   platform::IScreenCursor& FCursor;
 };
 
+bool HasWildcard(const std::string& name) {
+  return name.find_first_of("?*") != std::string::npos;
+}
+
 } // namespace
+
+std::string EntryPathName(const platform::TFoundEntry& entry) {
+  if (entry.NameIsExact && !HasWildcard(entry.Name))
+    return entry.Name;
+  if (!HasWildcard(entry.ShortName))
+    return entry.ShortName;
+  return {};
+}
 
 TShellTree::TShellTree(TTreeModel& tree, const TPickerPlatform& system,
                        const TPickerCallbacks& callbacks)
@@ -101,6 +113,10 @@ void TShellTree::InitNode(TTreeNode* parent, TTreeNode& node, TNodeInitStates& s
   } else {
     FTree.SetCheckType(node, TCheckType::CheckBox);
     data.DisplayName = NodeDisplayName(data.Path, FSystem.CodePage);
+    if (!data.PathNamesEntry) {
+      data.OpenIconIndex = data.ClosedIconIndex = -1;
+      return; // no expand button either: its folder cannot be searched by its path
+    }
     if (FCallbacks.OnIsFileHidden && FCallbacks.OnIsFileHidden(data.Path))
       FTree.SetCheckState(node, TCheckState::Checked); // no event, no hide call
   }
@@ -123,10 +139,20 @@ void TShellTree::InitChildren(TTreeNode& node, unsigned& childCount) {
   std::unique_ptr<platform::IFolderAttributes> folderAttributes =
       FSystem.Shell.BindFolder(DataOf(node).Path);
   do {
-    const std::string& name = search.Entry().Name;
-    if (name == "." || name == "..")
+    const platform::TFoundEntry& entry = search.Entry();
+    if (entry.Name == "." || entry.Name == "..")
       continue;
     TShellObjectData& child = DataOf(FTree.AddChild(&node));
+    const std::string name = EntryPathName(entry);
+    if (name != entry.Name)
+      child.TrueName = entry.WideName;
+    if (name.empty()) {
+      child.Path = folder + entry.Name;
+      child.PathNamesEntry = false;
+      // The search's folder bit in place of the shell's, which cannot be asked.
+      child.ShellAttributes = (entry.Attributes & FileAttributeFolder) ? SfgaoFolder : 0;
+      continue;
+    }
     child.Path = folder + name;
     child.ShellAttributes = folderAttributes ? folderAttributes->Of(name, ShellAttributeMask)
                                              : GetShellAttributes(child.Path);
@@ -151,6 +177,10 @@ void TShellTree::HeaderClick(int column, bool leftButton) {
 void TShellTree::Checked(TTreeNode& node) {
   if (!node.Data())
     return;
+  if (!DataOf(node).PathNamesEntry) {
+    FTree.SetCheckState(node, TCheckState::Unchecked); // nothing was hidden
+    return;
+  }
   const std::string& path = DataOf(node).Path;
   if (node.CheckState() == TCheckState::Checked) {
     if (FCallbacks.OnHideFile)

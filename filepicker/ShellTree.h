@@ -39,7 +39,18 @@ struct TShellObjectData : TTreeNodeData {
   std::uint32_t ShellAttributes = 0; // 0 until asked
   int OpenIconIndex = 0;
   int ClosedIconIndex = 0;
+  // The entry's own name where its 8-bit name does not spell it, shown in place of
+  // DisplayName; Path then holds its short name. Empty otherwise.
+  std::wstring TrueName;
+  // False when no 8-bit path names the entry: Path then serves its place in the order
+  // only, nothing is asked or done by it, and its box never stays checked.
+  bool PathNamesEntry = true;
 };
+
+// The name by which a path names a found entry: its 8-bit name where that spells it,
+// else the short name that the volume keeps for it; empty when neither does. A "?" or
+// "*" is never part of a name: it is the substitute for a character the code page lacks.
+std::string EntryPathName(const platform::TFoundEntry& entry);
 
 // Icon flags of the shell-info query: the system's small icons, closed and open.
 constexpr unsigned ClosedIconFlags = 0x4001;

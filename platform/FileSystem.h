@@ -6,11 +6,20 @@
 
 namespace platform {
 
-// One entry of a directory search. Names are 8-bit text in the system code page; an
-// entry may later carry more ways to name it beside this one.
+// One entry of a directory search. Names are 8-bit text in the system code page, which
+// cannot spell every name a volume holds.
 struct TFoundEntry {
+  // The name as the 8-bit search gives it: a character outside the code page comes as
+  // the substitute "?" or as a look-alike.
   std::string Name;
   std::uint32_t Attributes = 0; // FILE_ATTRIBUTE_ bits
+  // Whether Name spells the name exactly, so that a path built on it names this entry.
+  bool NameIsExact = true;
+  // Where Name is not exact: the volume's short name for the entry when there is one
+  // that the code page spells exactly (empty otherwise), and the name as the volume
+  // holds it.
+  std::string ShortName = {};
+  std::wstring WideName = {};
 };
 
 // A directory search under way; closed when freed.

@@ -9,9 +9,46 @@ namespace platform {
 
 namespace {
 
-void CopyEntry(const WIN32_FIND_DATAA& found, TFoundEntry& entry) {
-  entry.Name = found.cFileName;
+std::wstring ToWide(const std::string& text) {
+  if (text.empty())
+    return {};
+  int size =
+      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+// The 8-bit text the system code page gives for the wide text (a substitute or a
+// look-alike for a character it lacks), and whether that text reads back as the same
+// wide text.
+bool ToSystemExact(const std::wstring& wide, std::string& narrow) {
+  narrow.clear();
+  if (wide.empty())
+    return true;
+  const int length = static_cast<int>(wide.size());
+  int size = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0)
+    return false;
+  narrow.resize(static_cast<std::size_t>(size));
+  ::WideCharToMultiByte(CP_ACP, 0, wide.data(), length, narrow.data(), size, nullptr, nullptr);
+  return ToWide(narrow) == wide;
+}
+
+// Searched by the wide functions, so that an entry whose name the code page cannot spell
+// is known as such and comes with the short name the volume keeps for it. The short name
+// is kept as the search gives it: rebuilt from the 8-bit long name it would name nothing.
+void CopyEntry(const WIN32_FIND_DATAW& found, TFoundEntry& entry) {
   entry.Attributes = found.dwFileAttributes;
+  entry.NameIsExact = ToSystemExact(found.cFileName, entry.Name);
+  entry.ShortName.clear();
+  entry.WideName.clear();
+  if (entry.NameIsExact)
+    return;
+  entry.WideName = found.cFileName;
+  std::string shortName;
+  if (ToSystemExact(found.cAlternateFileName, shortName))
+    entry.ShortName = shortName;
 }
 
 class TWin32Search final : public IDirectorySearch {
@@ -22,8 +59,8 @@ public:
   TWin32Search& operator=(const TWin32Search&) = delete;
 
   bool Next(TFoundEntry& entry) override {
-    WIN32_FIND_DATAA found{};
-    if (!::FindNextFileA(FHandle, &found))
+    WIN32_FIND_DATAW found{};
+    if (!::FindNextFileW(FHandle, &found))
       return false;
     CopyEntry(found, entry);
     return true;
@@ -51,16 +88,6 @@ public:
 private:
   T* FObject = nullptr;
 };
-
-std::wstring ToWide(const std::string& text) {
-  if (text.empty())
-    return {};
-  int size =
-      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
 
 // Releases an item identifier list with the shell's allocator.
 void FreeItems(PIDLIST_RELATIVE items) {
@@ -98,8 +125,8 @@ public:
 
 std::unique_ptr<IDirectorySearch> TWin32FileSystem::FindFirst(const std::string& pattern,
                                                               TFoundEntry& first) {
-  WIN32_FIND_DATAA found{};
-  HANDLE handle = ::FindFirstFileA(pattern.c_str(), &found);
+  WIN32_FIND_DATAW found{};
+  HANDLE handle = ::FindFirstFileW(ToWide(pattern).c_str(), &found);
   if (handle == INVALID_HANDLE_VALUE)
     return nullptr;
   CopyEntry(found, first);

@@ -38,10 +38,28 @@ public:
   // gets a listing of its own that starts with "." and "..".
   void Add(const std::string& folder, const std::string& name, std::uint32_t attributes,
            std::uint32_t shellAttributes) {
-    FListings[folder].push_back({name, attributes});
-    Describe(folder + name, shellAttributes);
-    if (attributes & Folder)
-      FListings[folder + name + "\\"] = {{".", Folder}, {"..", Folder}};
+    AddFound(folder, {name, attributes}, name, shellAttributes);
+  }
+
+  // An entry whose name the code page cannot spell: the search gives it as name, with
+  // its substitutes, beside its own wide name and the short name that the volume keeps
+  // for it, if any. Only the short name reaches it by path.
+  void AddUnspelled(const std::string& folder, const std::wstring& wideName,
+                    const std::string& name, const std::string& shortName, std::uint32_t attributes,
+                    std::uint32_t shellAttributes) {
+    AddFound(folder, {name, attributes, false, shortName, wideName}, shortName, shellAttributes);
+  }
+
+  // An entry as the search gives it; the path by which the rest of the double knows it
+  // ends in pathName, and none when that is empty.
+  void AddFound(const std::string& folder, const platform::TFoundEntry& entry,
+                const std::string& pathName, std::uint32_t shellAttributes) {
+    FListings[folder].push_back(entry);
+    if (pathName.empty())
+      return;
+    Describe(folder + pathName, shellAttributes);
+    if (entry.Attributes & Folder)
+      FListings[folder + pathName + "\\"] = {{".", Folder}, {"..", Folder}};
   }
 
   // --- IFileSystem ---

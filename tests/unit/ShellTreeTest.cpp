@@ -330,4 +330,118 @@ TEST_F(ShellTreeTest, ImagesFollowTheExpansionAndTheOverlayPrefersTheSharedMark)
   EXPECT_EQ(Shell.NodeWidthText(*Drive('C')), "C:\\");
 }
 
+// C:\k holds names that the code page spells (plain and Chinese) and names it cannot: a
+// Korean file and folder with short names, a Korean file and folder without (a volume
+// with short names switched off), and "?" substitutes that a search gave without saying.
+class ExactEntriesTest : public ShellTreeTest {
+protected:
+  ExactEntriesTest() {
+    const std::string k = "C:\\k\\";
+    Files.Add("C:\\", "k", fake::Folder, fake::ShellFolder | fake::ShellSubfolders);
+    Files.Add(k, "a.txt", fake::Archive, fake::ShellFile);
+    Files.Add(k, Chinese, fake::Archive, fake::ShellFile);
+    Files.AddUnspelled(k, L"\uD55C.txt", "?.txt", "_~~~~EH2.TXT", fake::Archive, fake::ShellFile);
+    Files.AddUnspelled(k, L"\uD55C\uAD6D", "??", "_~~~~AB1", fake::Folder,
+                       fake::ShellFolder | fake::ShellSubfolders);
+    Files.Add("C:\\k\\_~~~~AB1\\", "inner.txt", fake::Archive, fake::ShellFile);
+    Files.AddUnspelled(k, L"\uAC00.txt", "?.txt", "", fake::Archive, fake::ShellFile);
+    Files.AddUnspelled(k, L"\uAC00", "?", "", fake::Folder, fake::ShellFolder);
+    // Both names with substitutes, from a search that cannot tell.
+    Files.AddFound(k, {"?b.txt", fake::Archive, true, "?B~1.TXT", L""}, "", fake::ShellFile);
+  }
+
+  TTreeNode* OpenK() {
+    CreateDrives();
+    TTreeNode* c = Drive('C');
+    EXPECT_TRUE(Tree.Expand(*c));
+    TTreeNode* k = Child(*c, "k");
+    EXPECT_TRUE(k && Tree.Expand(*k));
+    return k;
+  }
+
+  // Every path the platform was handed, the searches without their "*.*".
+  TNames PathsAsked() const {
+    TNames paths;
+    for (const std::string& pattern : Files.Searches)
+      paths.push_back(pattern.substr(0, pattern.size() - 3));
+    for (const TNames* more : {&Files.DesktopParses, &Files.FolderParses, &Files.IconLookups})
+      paths.insert(paths.end(), more->begin(), more->end());
+    return paths;
+  }
+
+  const std::string Chinese = "\xD6\xD0\xCE\xC4.txt"; // 中文.txt in code page 936
+};
+
+TEST_F(ExactEntriesTest, AnEntryIsNamedByItsExactNameOrItsShortNameAndShowsItsOwnName) {
+  TTreeNode* k = OpenK();
+  ASSERT_NE(k, nullptr);
+  // Folders first; the order is that of the paths.
+  EXPECT_EQ(Names(k, Tree),
+            (TNames{"?", "_~~~~AB1", "?.txt", "?b.txt", "a.txt", "_~~~~EH2.TXT", Chinese}));
+  struct TCase {
+    unsigned Index;
+    const char* Path;
+    std::wstring TrueName;
+    bool Named;
+  };
+  const TCase cases[] = {
+      {0, "C:\\k\\?", L"\uAC00", false},
+      {1, "C:\\k\\_~~~~AB1", L"\uD55C\uAD6D", true},
+      {2, "C:\\k\\?.txt", L"\uAC00.txt", false},
+      {3, "C:\\k\\?b.txt", L"", false},
+      {4, "C:\\k\\a.txt", L"", true},
+      {5, "C:\\k\\_~~~~EH2.TXT", L"\uD55C.txt", true},
+      {6, "C:\\k\\\xD6\xD0\xCE\xC4.txt", L"", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path);
+    TShellObjectData& data = TShellTree::DataOf(*k->Child(c.Index));
+    EXPECT_EQ(data.Path, c.Path);
+    EXPECT_EQ(data.TrueName, c.TrueName);
+    EXPECT_EQ(data.PathNamesEntry, c.Named);
+  }
+
+  for (unsigned i : {1u, 4u, 5u, 6u})
+    Tree.ToggleCheckByUser(*k->Child(i));
+  Tree.ToggleCheckByUser(*k->Child(5));
+  EXPECT_EQ(Hidden, (TNames{"C:\\k\\_~~~~AB1", "C:\\k\\a.txt", "C:\\k\\_~~~~EH2.TXT",
+                            "C:\\k\\" + Chinese}));
+  EXPECT_EQ(Unhidden, (TNames{"C:\\k\\_~~~~EH2.TXT"}));
+
+  // A folder named by its short name is read under its short path.
+  TTreeNode* korean = k->Child(1);
+  Tree.InitializeNode(*korean);
+  EXPECT_TRUE(korean->HasChildren());
+  EXPECT_EQ(TShellTree::DataOf(*korean).ShellAttributes & SfgaoFolder, SfgaoFolder);
+  ASSERT_TRUE(Tree.Expand(*korean));
+  EXPECT_EQ(TShellTree::DataOf(*korean->Child(0)).Path, "C:\\k\\_~~~~AB1\\inner.txt");
+  EXPECT_EQ(Files.Searches.back(), "C:\\k\\_~~~~AB1\\*.*");
+}
+
+TEST_F(ExactEntriesTest, AnEntryThatNoPathNamesHidesNothingAndNoWildcardReachesThePlatform) {
+  Listed = {"C:\\k\\?.txt", "C:\\k\\?b.txt", "C:\\k\\?"}; // as an older list may hold them
+  TTreeNode* k = OpenK();
+  ASSERT_NE(k, nullptr);
+  for (unsigned i : {0u, 2u, 3u}) {
+    TTreeNode* node = k->Child(i);
+    SCOPED_TRACE(TShellTree::DataOf(*node).Path);
+    Tree.InitializeNode(*node);
+    EXPECT_EQ(node->CheckType(), TCheckType::CheckBox);
+    EXPECT_EQ(node->CheckState(), TCheckState::Unchecked);
+    EXPECT_TRUE(Tree.ToggleCheckByUser(*node));
+    EXPECT_EQ(node->CheckState(), TCheckState::Unchecked);
+    EXPECT_FALSE(node->HasChildren());
+    EXPECT_EQ(Shell.ImageIndex(*node, TImageKind::Normal), -1);
+  }
+  EXPECT_TRUE(Hidden.empty()) << Hidden.front();
+  EXPECT_TRUE(Unhidden.empty()) << Unhidden.front();
+  EXPECT_FALSE(Tree.Expand(*k->Child(0)));
+  for (unsigned i = 0; i < k->ChildCount(); ++i)
+    Tree.InitializeNode(*k->Child(i));
+  TNames asked = PathsAsked();
+  EXPECT_GT(asked.size(), 10u);
+  for (const std::string& path : asked)
+    EXPECT_EQ(path.find_first_of("?*"), std::string::npos) << path;
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "MainWindowFixture.h"
 #include "filepicker/DrawTreeDemo.h"
+#include "platform/win32/Win32Shell.h"
+#include "ui/Text.h"
 
 namespace kvtest {
 namespace {
@@ -217,8 +219,10 @@ protected:
   }
 
   // Expands the drive and folders down to the test folder and the folder itself.
-  TTreeNode* ExpandToFolder() {
-    const std::string& path = Files.Path;
+  TTreeNode* ExpandToFolder() { return ExpandTo(Files.Path); }
+
+  // The same for a folder given with its final backslash.
+  TTreeNode* ExpandTo(const std::string& path) {
     TTreeNode* node = DriveOf(path);
     EXPECT_NE(node, nullptr) << "no drive node for " << path;
     for (size_t start = 3; node && start < path.size();) {
@@ -585,6 +589,171 @@ TEST_F(FilePickerTest, TheRefreshButtonOfTheFilesPageOpensThePickerBesideTheMain
   EXPECT_EQ(closer.Bounds.left, expectedLeft);
   EXPECT_FALSE(closer.MainEnabled) << "the picker was not modal";
   EXPECT_TRUE(::IsWindowEnabled(Main->Handle())) << "the main window stayed disabled";
+}
+
+// Starts each command for real and writes it down.
+class TStartingShell : public platform::IShell {
+public:
+  std::string SystemFolder() override { return FReal.SystemFolder(); }
+  void RunHidden(const std::string& commandLine) override {
+    Commands.push_back(commandLine);
+    FReal.RunHidden(commandLine);
+  }
+  void OpenInExplorer(platform::THandle, const std::string&) override {}
+  std::vector<std::string> Commands;
+
+private:
+  platform::TWin32Shell FReal;
+};
+
+// Plain names, a Chinese name and a Korean one, which code page 936 lacks, made through
+// the wide functions and removed afterwards.
+class TNamesFolder {
+public:
+  TNamesFolder() {
+    ::CreateDirectoryW(Path.c_str(), nullptr);
+    for (const std::wstring& name : Names)
+      ::CloseHandle(::CreateFileW((Path + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
+  ~TNamesFolder() {
+    for (const std::wstring& name : Names)
+      ::SetFileAttributesW((Path + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(Path), ignored);
+  }
+  // The name's short form as the volume gives it to the wide call.
+  std::string ShortName(const std::wstring& name) const {
+    wchar_t shortPath[MAX_PATH] = {};
+    ::GetShortPathNameW((Path + name).c_str(), shortPath, MAX_PATH);
+    std::wstring shortName = shortPath;
+    return WideToSystem(shortName.substr(shortName.rfind(L'\\') + 1));
+  }
+  DWORD Attributes(const std::wstring& name) const {
+    return ::GetFileAttributesW((Path + name).c_str());
+  }
+  std::wstring Path = L"C:\\kv-exact-" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
+  std::string NarrowPath = WideToSystem(Path); // ASCII
+  const std::vector<std::wstring> Names = {L"a.txt", L"b.txt", L"\u4E2D\u6587.txt", L"\uD55C.txt"};
+};
+
+// The picker over those names, with a main window whose attribute commands really run.
+class ExactEntriesTest : public FilePickerTest {
+protected:
+  void SetUp() override {
+    FilePickerTest::SetUp();
+    ASSERT_EQ(::GetACP(), 936u) << "these tests need code page 936";
+    System = std::make_unique<TMainPlatform>(TMainPlatform{Windows, HotKeys, StartingShell, Tray});
+  }
+
+  // The node that shows the name.
+  TTreeNode* NodeShowing(const TTreeNode* folder, const std::wstring& name) const {
+    for (unsigned i = 0; i < Tree().ChildCount(folder); ++i) {
+      TTreeNode* node = Tree().Child(folder, i);
+      const std::wstring& trueName = TShellTree::DataOf(*node).TrueName;
+      if ((trueName.empty() ? SystemToWide(NameOf(node)) : trueName) == name)
+        return node;
+    }
+    return nullptr;
+  }
+
+  std::vector<DWORD> AllAttributes() const {
+    std::vector<DWORD> all;
+    for (const std::wstring& name : Names.Names)
+      all.push_back(Names.Attributes(name));
+    return all;
+  }
+
+  TStartingShell StartingShell;
+  TNamesFolder Names;
+};
+
+TEST_F(ExactEntriesTest, CheckingEachNameHidesExactlyThatEntryAndUncheckingRestoresIt) {
+  OpenPicker();
+  TTreeNode* folder = ExpandTo(Names.NarrowPath);
+  ASSERT_NE(folder, nullptr);
+  const std::vector<DWORD> original = AllAttributes();
+  ASSERT_EQ(original, std::vector<DWORD>(4, FILE_ATTRIBUTE_ARCHIVE));
+  struct TCase {
+    size_t Index; // in Names.Names
+    std::string ListedName;
+  };
+  const TCase cases[] = {{2, "\xD6\xD0\xCE\xC4.txt"}, // 中文.txt
+                         {3, Names.ShortName(L"\uD55C.txt")},
+                         {0, "a.txt"}};
+  ASSERT_EQ(cases[1].ListedName.find_first_of("?*"), std::string::npos);
+  const DWORD hiding = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+  // Each check waits for its own entry; the entries not yet checked, and b.txt, which never
+  // is, stay as they were. Wine's attrib applies one switch of the two, which is enough.
+  std::vector<DWORD> expected = original;
+  std::vector<std::string> listed;
+  for (const TCase& c : cases) {
+    const std::wstring& name = Names.Names[c.Index];
+    SCOPED_TRACE(Utf8(name));
+    TTreeNode* node = NodeShowing(folder, name);
+    ASSERT_NE(node, nullptr) << "no node shows the name";
+    POINT box = CheckBoxCentre(*node);
+    ASSERT_TRUE(Click(Rows(), box.x, box.y));
+    ASSERT_TRUE(PumpUntil([&] { return Names.Attributes(name) != original[c.Index]; }, 15000))
+        << "the entry never changed";
+    EXPECT_NE(Names.Attributes(name) & hiding, 0u);
+    expected[c.Index] = Names.Attributes(name);
+    EXPECT_EQ(AllAttributes(), expected) << "another entry changed";
+    listed.push_back(Names.NarrowPath + c.ListedName);
+    EXPECT_EQ(Listed(), listed);
+    EXPECT_EQ(node->CheckState(), TCheckState::Checked);
+  }
+  for (const TCase& c : cases) {
+    const std::wstring& name = Names.Names[c.Index];
+    SCOPED_TRACE(Utf8(name));
+    TTreeNode* node = NodeShowing(folder, name);
+    POINT box = CheckBoxCentre(*node);
+    ASSERT_TRUE(Click(Rows(), box.x, box.y));
+    ASSERT_TRUE(PumpUntil([&] { return Names.Attributes(name) == original[c.Index]; }, 15000))
+        << "the entry was never restored";
+    expected[c.Index] = original[c.Index];
+    EXPECT_EQ(AllAttributes(), expected) << "another entry changed";
+  }
+  EXPECT_TRUE(Listed().empty());
+  ASSERT_EQ(StartingShell.Commands.size(), 6u);
+  for (const std::string& command : StartingShell.Commands)
+    EXPECT_EQ(command.find_first_of("?*"), std::string::npos) << command;
+}
+
+TEST_F(ExactEntriesTest, ANameOutsideTheCodePageShowsItselfWhileItsPathHoldsItsShortName) {
+  OpenPicker();
+  TTreeNode* folder = ExpandTo(Names.NarrowPath);
+  ASSERT_NE(folder, nullptr);
+  TTreeNode* korean = NodeShowing(folder, L"\uD55C.txt");
+  ASSERT_NE(korean, nullptr);
+  const std::string shortName = Names.ShortName(L"\uD55C.txt");
+  EXPECT_EQ(TShellTree::DataOf(*korean).Path, Names.NarrowPath + shortName);
+
+  HDC dc = ::GetDC(Rows());
+  TGdiObject font(CreateFontObject(TFontSpec{}));
+  HGDIOBJ old = ::SelectObject(dc, font.Get());
+  SIZE own{}, byShortName{};
+  ::GetTextExtentPoint32W(dc, L"\uD55C.txt", 5, &own);
+  ::GetTextExtentPoint32A(dc, shortName.c_str(), static_cast<int>(shortName.size()), &byShortName);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(Rows(), dc);
+  ASSERT_GT(byShortName.cx, own.cx + 20);
+
+  // A column with room for the Korean name and ten pixels more, not for the short name:
+  // the name is drawn whole, without "...", and ends where the Korean name ends.
+  Show(*korean);
+  TRowLayout row = Tree().RowLayout(*korean, Picker->VDT1->Viewport());
+  Picker->VDT1->SetColumnWidth(row.ContentLeft - row.CellLeft + 2 * Tree().TextMargin + 1 + own.cx +
+                               10);
+  Show(*korean);
+  row = Tree().RowLayout(*korean, Picker->VDT1->Viewport());
+  TRowsPicture picture(*Picker->VDT1);
+  EXPECT_FALSE(picture.EndsInDots(row.ContentLeft, row.Top, row.Top + row.Height));
+  int end = row.ContentLeft + Tree().TextMargin + own.cx;
+  int ink = picture.RightmostInk(row.ContentLeft, row.Top, row.Top + row.Height);
+  EXPECT_LE(ink, end);
+  EXPECT_GE(ink, end - 3);
 }
 
 } // namespace
