@@ -20,19 +20,18 @@ protected:
     ASSERT_NO_FATAL_FAILURE(StartKestrovane());
   }
 
-  // A real click in a column of the row, at the row's middle height.
-  bool ClickCell(const TRemoteListView& list, int row, int x) {
+  // A real click in a column of the row, at the row's middle height, until the effect.
+  ::testing::AssertionResult ClickCellUntil(const TRemoteListView& list, int row, int x,
+                                            const TEffect& effect) {
     RECT rect = list.RowRect(row);
-    return ClickAt(list.Handle(), x, (rect.top + rect.bottom) / 2);
+    return ClickUntil(list.Handle(), POINT{x, (rect.top + rect.bottom) / 2}, effect);
   }
 
-  void PressCtrl5() { kvtest::PressChord({VK_CONTROL}, '5'); }
-
-  void ExpectShown(HWND window, bool shown, const char* when) {
-    bool settled = kvtest::PumpUntil([&] { return (::IsWindowVisible(window) != FALSE) == shown; },
-                                     EffectTimeoutMs);
-    EXPECT_TRUE(settled) << when << ": " << Shows(window) << ", expected "
-                         << (shown ? "visible" : "hidden");
+  // Ctrl+5 until the window shows or hides.
+  void PressCtrl5Until(HWND window, bool shown, const char* when) {
+    EXPECT_TRUE(PressUntil({VK_CONTROL}, '5',
+                           [&] { return (::IsWindowVisible(window) != FALSE) == shown; }))
+        << when << ": " << Shows(window) << ", expected " << (shown ? "visible" : "hidden");
   }
 };
 
@@ -44,38 +43,33 @@ TEST_F(BossKeyTest, KeyBoundInTheEditorTogglesItsWindow) {
   int checkWidth = list.ColumnWidth(0);
   int bossKeyWidth = list.ColumnWidth(1);
 
-  ASSERT_TRUE(ClickCell(list, row, checkWidth + bossKeyWidth / 2))
-      << "the pointer never got onto the boss-key cell";
   HWND editor = View().BossKeyEditor();
-  ASSERT_TRUE(kvtest::PumpUntil([&] { return editor && ::IsWindowVisible(editor); }))
-      << "a click in the boss-key cell did not open the editor";
+  ASSERT_TRUE(ClickCellUntil(list, row, checkWidth + bossKeyWidth / 2, [&] {
+    return editor && ::IsWindowVisible(editor);
+  })) << "a click in the boss-key cell did not open the editor";
 
-  PressCtrl5();
-  kvtest::PumpUntil([&] { return ControlText(editor) == L"Ctrl + 5"; }, EffectTimeoutMs);
+  PressUntil({VK_CONTROL}, '5', [&] { return ControlText(editor) == L"Ctrl + 5"; });
   EXPECT_TRUE(TextIs(ControlText(editor), "Ctrl + 5")) << "the editor after Ctrl+5";
 
   // The window-name column: leaves the editor without touching the row's check box.
-  ASSERT_TRUE(ClickCell(list, row, checkWidth + bossKeyWidth + 30))
-      << "the pointer never got onto the window-name cell";
-  ASSERT_TRUE(kvtest::PumpUntil([&] { return !::IsWindowVisible(editor); }))
-      << "a click on the list did not close the editor";
+  ASSERT_TRUE(ClickCellUntil(list, row, checkWidth + bossKeyWidth + 30, [&] {
+    return !::IsWindowVisible(editor);
+  })) << "a click on the list did not close the editor";
   EXPECT_TRUE(TextIs(list.Text(row, BossKeyColumn), "Ctrl + 5")) << "the row's boss-key cell";
   EXPECT_FALSE(list.Checked(row)) << "leaving the editor checked the row";
 
   HWND windowA = Fixture().Window(CaptionA);
   HWND windowB = Fixture().Window(CaptionB);
-  PressCtrl5();
-  ExpectShown(windowB, false, "B after the first Ctrl+5");
+  PressCtrl5Until(windowB, false, "B after the first Ctrl+5");
   EXPECT_TRUE(::IsWindowVisible(windowA)) << "Ctrl+5 hid A, which has no boss key";
-  PressCtrl5();
-  ExpectShown(windowB, true, "B after the second Ctrl+5");
+  PressCtrl5Until(windowB, true, "B after the second Ctrl+5");
 }
 
 TEST_F(BossKeyTest, AltXHidesAndShowsTheMainWindow) {
-  kvtest::PressChord({VK_MENU}, 'X');
-  ExpectShown(Main(), false, "the main window after the first Alt+X");
-  kvtest::PressChord({VK_MENU}, 'X');
-  ExpectShown(Main(), true, "the main window after the second Alt+X");
+  EXPECT_TRUE(PressUntil({VK_MENU}, 'X', [&] { return !::IsWindowVisible(Main()); }))
+      << "the main window after the first Alt+X is " << Shows(Main());
+  EXPECT_TRUE(PressUntil({VK_MENU}, 'X', [&] { return ::IsWindowVisible(Main()) != FALSE; }))
+      << "the main window after the second Alt+X is " << Shows(Main());
 }
 
 } // namespace

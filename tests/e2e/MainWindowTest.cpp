@@ -1,8 +1,10 @@
 // The main window "Tarnvell" as a user meets it: what it shows at start with no
-// settings file, the pages, the desktop-icons check box and closing it.
+// settings file, the pages, the desktop-icons and taskbar check boxes and closing it.
 
 #include "KestrovaneTest.h"
 #include "Screenshot.h"
+#include "StandIns.h"
+#include "ui/Text.h"
 
 namespace kve2e {
 namespace {
@@ -49,9 +51,7 @@ TEST_F(MainWindowTest, WindowButtonsAndRefreshHintFollowThePage) {
 
   for (const TPageCase& page : cases) {
     SCOPED_TRACE("tab " + std::to_string(page.Tab));
-    ASSERT_TRUE(View().ClickTab(page.Tab)) << "the pointer never got onto the tab";
-    ASSERT_TRUE(kvtest::PumpUntil([&] { return View().Tabs().Selected() == page.Tab; }))
-        << "selected tab: got " << View().Tabs().Selected() << ", expected " << page.Tab;
+    ASSERT_TRUE(View().ShowPage(page.Tab));
     bool settled = kvtest::PumpUntil(
         [&] {
           return (::IsWindowVisible(hide) != FALSE) == page.WindowButtonsShow &&
@@ -64,22 +64,35 @@ TEST_F(MainWindowTest, WindowButtonsAndRefreshHintFollowThePage) {
   }
 }
 
-TEST_F(MainWindowTest, DesktopIconsCheckBoxHidesAndShowsTheDesktop) {
-  // Wine has no desktop window "Progman"; this stand-in is found first by class.
-  kvtest::TFixtureWindow desktop("Program Manager", true, L"Progman");
-  HWND box = View().CheckBox(L"隐藏桌面图标");
-  ASSERT_NE(box, nullptr) << "no check box \"隐藏桌面图标\"";
+TEST_F(MainWindowTest, ShellCheckBoxesHideAndShowTheirShellWindowOnly) {
+  // Wine has no "Progman" and a hidden "Shell_TrayWnd"; these stand-ins, made later, are
+  // found first by their class.
+  TStandInWindow desktop(L"Progman", L"Program Manager", POINT{20, 560});
+  TStandInWindow taskbar(L"Shell_TrayWnd", L"", POINT{20, 760});
+  struct TBoxCase {
+    const char* Caption;
+    const char* CheckedCaption;
+    HWND Hides;
+    HWND Leaves;
+  };
+  const TBoxCase cases[] = {
+      {"隐藏桌面图标", "显示桌面图标", desktop.Handle(), taskbar.Handle()},
+      {"隐藏任务栏", "显示任务栏", taskbar.Handle(), desktop.Handle()},
+  };
+  for (const TBoxCase& box : cases) {
+    SCOPED_TRACE(box.Caption);
+    HWND control = View().CheckBox(Utf8ToWide(box.Caption));
+    ASSERT_NE(control, nullptr) << "no check box \"" << box.Caption << "\"";
 
-  ASSERT_TRUE(ClickMiddleOf(box)) << "the pointer never got onto the check box";
-  EXPECT_TRUE(kvtest::PumpUntil([&] { return !::IsWindowVisible(desktop.Handle()); }))
-      << "after the first click the desktop is " << Shows(desktop.Handle()) << ", expected hidden";
-  EXPECT_TRUE(TextIs(ControlText(box), "显示桌面图标")) << "the check box after the first click";
+    EXPECT_TRUE(ClickMiddleUntil(control, [&] { return !::IsWindowVisible(box.Hides); }))
+        << "after the first click its window is " << Shows(box.Hides) << ", expected hidden";
+    EXPECT_TRUE(::IsWindowVisible(box.Leaves)) << "the first click hid the other shell window";
+    EXPECT_TRUE(TextIs(ControlText(control), box.CheckedCaption)) << "after the first click";
 
-  ASSERT_TRUE(ClickMiddleOf(box)) << "the pointer never got onto the check box";
-  EXPECT_TRUE(kvtest::PumpUntil([&] { return ::IsWindowVisible(desktop.Handle()) != FALSE; }))
-      << "after the second click the desktop is " << Shows(desktop.Handle())
-      << ", expected visible";
-  EXPECT_TRUE(TextIs(ControlText(box), "隐藏桌面图标")) << "the check box after the second click";
+    EXPECT_TRUE(ClickMiddleUntil(control, [&] { return ::IsWindowVisible(box.Hides) != FALSE; }))
+        << "after the second click its window is " << Shows(box.Hides) << ", expected visible";
+    EXPECT_TRUE(TextIs(ControlText(control), box.Caption)) << "after the second click";
+  }
 }
 
 TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWithExitCodeZero) {

@@ -1,7 +1,9 @@
 // The windows page worked with the mouse: check rows, hide and restore their windows,
-// refresh the list, and get every hidden window back when the program closes.
+// refresh the list, and get every hidden window back when the program closes, also when
+// the settings file then refuses the write.
 
 #include "KestrovaneTest.h"
+#include "StandIns.h"
 
 namespace kve2e {
 namespace {
@@ -30,19 +32,6 @@ protected:
     return list.FindRow(NameColumn, caption);
   }
 
-  // A real click on the row's check box, at the row's left edge.
-  void CheckRow(const std::wstring& caption) {
-    TRemoteListView list = View().WindowsList();
-    int row = list.FindRow(NameColumn, caption);
-    ASSERT_GE(row, 0) << Utf8(caption)
-                      << " is not listed; rows: " << Utf8(list.Describe(NameColumn));
-    RECT rect = list.RowRect(row);
-    ASSERT_TRUE(ClickAt(list.Handle(), rect.left + 8, (rect.top + rect.bottom) / 2))
-        << "the pointer never got onto the check box of " << Utf8(caption);
-    ASSERT_TRUE(kvtest::PumpUntil([&] { return list.Checked(row); }))
-        << "the click on the check box of " << Utf8(caption) << " left the row unchecked";
-  }
-
   void ExpectShown(const std::wstring& caption, bool shown, const char* when) {
     HWND window = Window(caption);
     bool settled = kvtest::PumpUntil([&] { return (::IsWindowVisible(window) != FALSE) == shown; },
@@ -52,11 +41,13 @@ protected:
   }
 
   void HideCheckedBAndC() {
-    ASSERT_NO_FATAL_FAILURE(CheckRow(CaptionB));
-    ASSERT_NO_FATAL_FAILURE(CheckRow(CaptionC));
-    ASSERT_TRUE(ClickMiddleOf(View().HideButton())) << "the pointer never got onto the hide button";
-    ExpectShown(CaptionB, false, "after the hide button");
-    ExpectShown(CaptionC, false, "after the hide button");
+    ASSERT_TRUE(View().CheckWindowRow(CaptionB));
+    ASSERT_TRUE(View().CheckWindowRow(CaptionC));
+    HWND b = Window(CaptionB), c = Window(CaptionC);
+    ASSERT_TRUE(ClickMiddleUntil(View().HideButton(),
+                                 [&] { return !::IsWindowVisible(b) && !::IsWindowVisible(c); }))
+        << "after the hide button B is " << Shows(b) << " and C " << Shows(c)
+        << ", expected both hidden";
   }
 };
 
@@ -64,10 +55,11 @@ TEST_F(WindowsPageTest, HideAndRestoreButtonsActOnTheCheckedRowsOnly) {
   ASSERT_NO_FATAL_FAILURE(HideCheckedBAndC());
   EXPECT_TRUE(::IsWindowVisible(Window(CaptionA))) << "the unchecked A was hidden too";
 
-  ASSERT_TRUE(ClickMiddleOf(View().RestoreButton()))
-      << "the pointer never got onto the restore button";
-  ExpectShown(CaptionB, true, "after the restore button");
-  ExpectShown(CaptionC, true, "after the restore button");
+  HWND b = Window(CaptionB), c = Window(CaptionC);
+  EXPECT_TRUE(ClickMiddleUntil(View().RestoreButton(),
+                               [&] { return ::IsWindowVisible(b) && ::IsWindowVisible(c); }))
+      << "after the restore button B is " << Shows(b) << " and C " << Shows(c)
+      << ", expected both visible";
   EXPECT_TRUE(::IsWindowVisible(Window(CaptionA))) << "A after the restore button";
 }
 
@@ -75,11 +67,9 @@ TEST_F(WindowsPageTest, HiddenWindowsStayListedAndCheckedAfterARefresh) {
   ASSERT_NO_FATAL_FAILURE(HideCheckedBAndC());
   // A window that appears now shows up only with the refresh: the sign that it ran.
   const std::wstring captionD = L"KV fixture D";
-  kvtest::TFixtureWindow late(Utf8(captionD));
+  TStandInWindow late(L"KvE2eLate", captionD, POINT{20, 560});
 
-  ASSERT_TRUE(ClickMiddleOf(View().RefreshButton()))
-      << "the pointer never got onto the refresh button";
-  ASSERT_TRUE(kvtest::PumpUntil([&] { return RowOf(captionD) >= 0; }, EffectTimeoutMs))
+  ASSERT_TRUE(ClickMiddleUntil(View().RefreshButton(), [&] { return RowOf(captionD) >= 0; }))
       << "the refresh did not list the new window; rows: "
       << Utf8(View().WindowsList().Describe(NameColumn));
 
@@ -105,6 +95,39 @@ TEST_F(WindowsPageTest, ClosingTheMainWindowRestoresAWindowLeftHidden) {
       << "still running " << ExitTimeoutMs << " ms after WM_CLOSE";
   ExpectShown(CaptionB, true, "after the program closed");
   ExpectShown(CaptionC, true, "after the program closed");
+}
+
+TEST_F(WindowsPageTest, ARefusedWriteAtCloseComesAfterTheRestoreAndLeavesTheMainWindowOpen) {
+  ASSERT_NO_FATAL_FAILURE(HideCheckedBAndC());
+  // A folder in place of the file refuses every write.
+  ASSERT_TRUE(::CreateDirectoryW(SettingsPath().c_str(), nullptr))
+      << "CreateDirectory failed, error " << ::GetLastError();
+
+  ::PostMessageW(Main(), WM_CLOSE, 0, 0); // as the close box does
+  HWND box = nullptr;
+  ASSERT_TRUE(kvtest::PumpUntil(
+      [&] { return (box = ShownMessageBox(Program().Process().Id())) != nullptr; },
+      EffectTimeoutMs))
+      << "no message box for the refused write; the program is "
+      << (Program().Process().Running() ? "running" : "gone");
+  EXPECT_TRUE(TextIs(kvtest::WindowText(box), "Kestrovane")) << "the box's caption";
+  EXPECT_TRUE(TextIs(MessageBoxText(box), "Unable to write to " + Utf8(SettingsPath()) + "."));
+  // Restored before the write was tried.
+  EXPECT_TRUE(::IsWindowVisible(Window(CaptionB))) << "B while the failure shows";
+  EXPECT_TRUE(::IsWindowVisible(Window(CaptionC))) << "C while the failure shows";
+
+  ASSERT_TRUE(ClickMiddleUntil(::GetDlgItem(box, IDOK), [&] { return !::IsWindowVisible(box); }))
+      << "OK left the box open";
+  // Still open and at work: a later click on a tab takes effect.
+  EXPECT_TRUE(View().ShowPage(1)) << "after the failure was answered";
+  EXPECT_TRUE(::IsWindowVisible(Main())) << "the main window after the failure";
+
+  // Writable again, the next close ends the program.
+  ASSERT_TRUE(::RemoveDirectoryW(SettingsPath().c_str()))
+      << "RemoveDirectory failed, error " << ::GetLastError();
+  ASSERT_TRUE(Program().CloseAndWait(ExitTimeoutMs))
+      << "still running " << ExitTimeoutMs << " ms after the second WM_CLOSE";
+  EXPECT_EQ(Program().Process().ExitCode(), 0u);
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "Input.h"
 #include "MainWindowView.h"
-#include "Pointer.h"
 #include "Processes.h"
 #include "RemoteControls.h"
 #include "WinTestSupport.h"
@@ -30,6 +30,8 @@ protected:
   void TearDown() override;
 
   HWND Main() const { return FProgram.MainWindow(); }
+  // System.ini beside the program's copy.
+  std::wstring SettingsPath() const { return FProgram.Folder() + L"\\System.ini"; }
   TMainWindowView& View() { return *FView; }
   TKestrovaneProcess& Program() { return FProgram; }
   TFixtureProcess& Fixture() { return *FFixture; }

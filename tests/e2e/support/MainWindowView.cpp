@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Pointer.h"
+#include "Input.h"
 #include "WinTestSupport.h"
 
 namespace kve2e {
@@ -22,10 +22,6 @@ template <class T> T At(const std::vector<T>& items, int index) {
 
 } // namespace
 
-POINT Middle(const RECT& rect) {
-  return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
 HWND TMainWindowView::Band(int index) const {
   // The bands and the pages are all our own windows; the bands are the topmost two.
   return At(ChildrenOfClass(FMain, OwnWindowClass), index);
@@ -36,23 +32,59 @@ HWND TMainWindowView::SpeedButton(int index) const {
   return band ? At(ChildrenOfClass(band, OwnWindowClass), index) : nullptr;
 }
 
+HWND TMainWindowView::SettingsButton() const {
+  HWND band = Band(0);
+  std::vector<HWND> buttons = band ? ChildrenOfClass(band, OwnWindowClass) : std::vector<HWND>{};
+  return buttons.size() == 1 ? buttons[0] : nullptr;
+}
+
 TRemoteTabControl TMainWindowView::Tabs() const {
   return TRemoteTabControl(At(ChildrenOfClass(FMain, WC_TABCONTROLW), 0), FProcess);
 }
 
-bool TMainWindowView::ClickTab(int index) const {
+::testing::AssertionResult TMainWindowView::ShowPage(int index) const {
   TRemoteTabControl tabs = Tabs();
-  POINT at = Middle(tabs.TabRect(index));
-  return ClickAt(tabs.Handle(), at.x, at.y);
+  ::testing::AssertionResult shown = ClickUntil(tabs.Handle(), Middle(tabs.TabRect(index)),
+                                                [&] { return tabs.Selected() == index; });
+  if (!shown)
+    shown << "; the page shown is " << tabs.Selected() << ", expected " << index;
+  return shown;
 }
 
-TRemoteListView TMainWindowView::WindowsList() const {
+TRemoteListView TMainWindowView::ListWithColumns(int count) const {
   for (HWND list : DescendantsOfClass(FMain, WC_LISTVIEWW)) {
     TRemoteListView view(list, FProcess);
-    if (view.ColumnCount() == 3)
+    if (view.ColumnCount() == count)
       return view;
   }
   return TRemoteListView(nullptr, FProcess);
+}
+
+TRemoteListView TMainWindowView::WindowsList() const {
+  return ListWithColumns(3);
+}
+
+::testing::AssertionResult TMainWindowView::CheckWindowRow(const std::wstring& caption) const {
+  const int nameColumn = 2;
+  TRemoteListView list = WindowsList();
+  int row = list.FindRow(nameColumn, caption);
+  if (row < 0)
+    return ::testing::AssertionFailure()
+           << kvtest::Utf8(caption)
+           << " is not listed; rows: " << kvtest::Utf8(list.Describe(nameColumn));
+  // The check box lies at the row's left edge.
+  RECT rect = list.RowRect(row);
+  return ClickUntil(list.Handle(), POINT{rect.left + 8, (rect.top + rect.bottom) / 2},
+                    [&] { return list.Checked(row); })
+         << "; the row of " << kvtest::Utf8(caption) << " is still unchecked";
+}
+
+TRemoteListView TMainWindowView::TrayList() const {
+  return ListWithColumns(2);
+}
+
+HWND TMainWindowView::FilesList() const {
+  return At(DescendantsOfClass(FMain, WC_LISTBOXW), 0);
 }
 
 HWND TMainWindowView::CheckBox(const std::wstring& caption) const {
@@ -80,7 +112,7 @@ void TMainWindowView::MovePointerAwayFromHints() const {
   HWND band = Band(1);
   RECT rect;
   ::GetClientRect(band, &rect);
-  MovePointer(band, rect.right - 10, rect.bottom / 2);
+  MovePointer(band, POINT{rect.right - 10, rect.bottom / 2});
   kvtest::PumpUntil([this] { return ShownToolTipText().empty(); }, HintTimeoutMs);
 }
 
@@ -89,8 +121,8 @@ std::wstring TMainWindowView::HintOf(HWND control) const {
   RECT rect;
   ::GetClientRect(control, &rect);
   POINT at = Middle(rect);
-  MovePointer(control, at.x, at.y);
-  MovePointer(control, at.x + 1, at.y); // a second move starts the hint's timer for sure
+  MovePointer(control, at);
+  MovePointer(control, POINT{at.x + 1, at.y}); // a second move starts the hint's timer for sure
   std::wstring text;
   kvtest::PumpUntil(
       [&] {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "RemoteControls.h"
 
 namespace kve2e {
@@ -22,10 +24,18 @@ public:
   HWND HideButton() const { return SpeedButton(1); }
   HWND RestoreButton() const { return SpeedButton(2); }
 
+  HWND SettingsButton() const; // "设置", the first band's one button
+
   TRemoteTabControl Tabs() const;
-  bool ClickTab(int index) const; // false when the pointer never got onto the tab
+  // A real click on the tab, until its page is the one shown.
+  ::testing::AssertionResult ShowPage(int index) const;
   // The windows page's list: the list view with the three columns.
   TRemoteListView WindowsList() const;
+  // A real click on the check box of the window's row, until the row is checked.
+  ::testing::AssertionResult CheckWindowRow(const std::wstring& caption) const;
+  // The tray page's list: the list view with the two columns.
+  TRemoteListView TrayList() const;
+  HWND FilesList() const; // the files page's list box
   HWND CheckBox(const std::wstring& caption) const;
   HWND HotKeyLabel() const; // the label on the first band
   HWND BossKeyEditor() const;
@@ -37,13 +47,11 @@ public:
 
 private:
   HWND Band(int index) const;
+  TRemoteListView ListWithColumns(int count) const;
   std::wstring ShownToolTipText() const;
   void MovePointerAwayFromHints() const;
   HWND FMain;
   HANDLE FProcess;
 };
-
-// The middle of a rect, for a click.
-POINT Middle(const RECT& rect);
 
 } // namespace kve2e

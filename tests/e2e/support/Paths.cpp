@@ -22,6 +22,12 @@ std::string ProgramLinuxPath() {
 std::string FixtureLinuxPath() {
   return KV_E2E_FIXTURE;
 }
+std::string TrayFixtureLinuxPath() {
+  return KV_E2E_TRAY_FIXTURE;
+}
+std::string RecorderLinuxPath() {
+  return KV_E2E_RECORDER;
+}
 std::string ScreenshotLinuxFolder() {
   return KV_E2E_SCREENSHOTS;
 }

@@ -11,6 +11,8 @@ std::wstring WinePath(const std::string& linuxPath);
 
 std::string ProgramLinuxPath();      // Kestrovane.exe as built
 std::string FixtureLinuxPath();      // e2e_fixture.exe
+std::string TrayFixtureLinuxPath();  // win_tray_fixture.exe, a stand-in taskbar with a tray
+std::string RecorderLinuxPath();     // win_attrib_recorder.exe, a stand-in that records starts
 std::string ScreenshotLinuxFolder(); // in the build folder, kept for people to look at
 
 } // namespace kve2e

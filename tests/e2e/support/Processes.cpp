@@ -1,5 +1,7 @@
 #include "Processes.h"
 
+#include <commctrl.h>
+
 #include <filesystem>
 
 #include "Paths.h"
@@ -65,6 +67,8 @@ bool TChildProcess::Start(const std::wstring& program, const std::wstring& argum
     return false;
   }
   ::CloseHandle(info.hThread);
+  if (FProcess) // an earlier run of this object, ended
+    ::CloseHandle(FProcess);
   FProcess = info.hProcess;
   FId = info.dwProcessId;
   return true;
@@ -105,8 +109,7 @@ TKestrovaneProcess::~TKestrovaneProcess() {
   std::filesystem::remove_all(std::filesystem::path(FTemporaryFolder), ignored);
 }
 
-bool TKestrovaneProcess::UseFolderNamed(const std::wstring& name,
-                                        const std::wstring& programName) {
+bool TKestrovaneProcess::UseFolderNamed(const std::wstring& name, const std::wstring& programName) {
   std::wstring folder = FTemporaryFolder + L"\\" + name;
   if (!::CreateDirectoryW(folder.c_str(), nullptr))
     return false;
@@ -185,18 +188,49 @@ HWND TFixtureProcess::Window(const std::wstring& caption) const {
   return nullptr;
 }
 
+// --- the stand-in taskbar ------------------------------------------------------------------
+
+bool TTrayFixtureProcess::Start(std::string& error) {
+  if (!FProcess.Start(WinePath(TrayFixtureLinuxPath()), std::to_wstring(::GetCurrentProcessId()),
+                      L"", error))
+    return false;
+  bool shown = kvtest::PumpUntil([this] { return Toolbar() != nullptr; }, StartTimeoutMs);
+  if (!shown)
+    error =
+        "no tray toolbar of the stand-in taskbar within " + std::to_string(StartTimeoutMs) + " ms";
+  return shown;
+}
+
+HWND TTrayFixtureProcess::Toolbar() const {
+  for (HWND taskbar : TopLevelWindowsOf(FProcess.Id(), L"Shell_TrayWnd"))
+    for (HWND toolbar : DescendantsOfClass(taskbar, TOOLBARCLASSNAMEW))
+      return toolbar;
+  return nullptr;
+}
+
+bool TTrayFixtureProcess::IsHidden(int commandId) const {
+  return SendBounded(Toolbar(), TB_ISBUTTONHIDDEN, static_cast<WPARAM>(commandId)) != 0;
+}
+
 // --- message boxes -----------------------------------------------------------------------------
 
+HWND ShownMessageBox(DWORD processId) {
+  for (HWND box : TopLevelWindowsOf(processId, L"#32770"))
+    if (::IsWindowVisible(box))
+      return box;
+  return nullptr;
+}
+
+std::wstring MessageBoxText(HWND box) {
+  std::wstring text;
+  for (HWND label : DescendantsOfClass(box, L"Static"))
+    text += ControlText(label);
+  return text;
+}
+
 std::wstring ShownMessageBoxText(DWORD processId) {
-  for (HWND box : TopLevelWindowsOf(processId, L"#32770")) {
-    if (!::IsWindowVisible(box))
-      continue;
-    std::wstring text = L"[" + kvtest::WindowText(box) + L"]";
-    for (HWND label : DescendantsOfClass(box, L"Static"))
-      text += L" " + ControlText(label);
-    return text;
-  }
-  return L"";
+  HWND box = ShownMessageBox(processId);
+  return box ? L"[" + kvtest::WindowText(box) + L"] " + MessageBoxText(box) : L"";
 }
 
 } // namespace kve2e

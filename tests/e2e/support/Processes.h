@@ -50,7 +50,8 @@ public:
   // made.
   bool UseFolderNamed(const std::wstring& name,
                       const std::wstring& programName = L"Kestrovane.exe");
-  // Starts the copy and waits for its main window "Tarnvell" to show.
+  // Starts the copy and waits for its main window "Tarnvell" to show. Once the program
+  // has ended it may be started again, from the same folder.
   bool Start(std::string& error);
   HWND MainWindow() const { return FMainWindow; }
   TChildProcess& Process() { return FProcess; }
@@ -84,7 +85,24 @@ private:
   TChildProcess FProcess;
 };
 
-// The text of a message box that the process shows, empty when it shows none.
+// win_tray_fixture.exe: a stand-in taskbar "Shell_TrayWnd" with a real tray toolbar
+// holding the buttons of TrayFixtureButtons.h; it ends with the driver.
+class TTrayFixtureProcess {
+public:
+  // Starts the fixture and waits until its toolbar exists.
+  bool Start(std::string& error);
+  HWND Toolbar() const;
+  bool IsHidden(int commandId) const;
+
+private:
+  TChildProcess FProcess;
+};
+
+// A message box that the process shows; nullptr when it shows none.
+HWND ShownMessageBox(DWORD processId);
+// The box's text, without its caption.
+std::wstring MessageBoxText(HWND box);
+// "[caption] text" of a message box that the process shows, empty when it shows none.
 std::wstring ShownMessageBoxText(DWORD processId);
 
 std::string Utf8(const std::wstring& text);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "WinTestSupport.h"
+
 namespace kve2e {
 
 namespace {
@@ -237,6 +239,50 @@ RECT TRemoteTabControl::TabRect(int index) const {
   SendBounded(FTabs, TCM_GETITEMRECT, index, buffer.At());
   buffer.Read(&rect, sizeof(rect));
   return rect;
+}
+
+// --- header -------------------------------------------------------------------------
+
+RECT TRemoteHeader::ItemRect(int index) const {
+  TRemoteBuffer buffer(FProcess, sizeof(RECT));
+  RECT rect{};
+  buffer.Write(&rect, sizeof(rect));
+  SendBounded(FHeader, HDM_GETITEMRECT, index, buffer.At());
+  buffer.Read(&rect, sizeof(rect));
+  return rect;
+}
+
+int TRemoteHeader::Format(int index) const {
+  TRemoteBuffer buffer(FProcess, sizeof(HDITEMW));
+  HDITEMW item{};
+  item.mask = HDI_FORMAT;
+  buffer.Write(&item, sizeof(item));
+  SendBounded(FHeader, HDM_GETITEMW, index, buffer.At());
+  buffer.Read(&item, sizeof(item));
+  return item.fmt;
+}
+
+// --- list box -----------------------------------------------------------------------
+
+// The window manager carries LB_GETTEXT's text across processes itself.
+std::vector<std::wstring> ListBoxItems(HWND list) {
+  std::vector<std::wstring> entries;
+  auto count = SendBounded(list, LB_GETCOUNT);
+  for (LRESULT i = 0; i < count; ++i) {
+    auto length = SendBounded(list, LB_GETTEXTLEN, static_cast<WPARAM>(i));
+    std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+    SendBounded(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length > 0 ? length : 0));
+    entries.push_back(text);
+  }
+  return entries;
+}
+
+std::string Describe(const std::vector<std::wstring>& entries) {
+  std::wstring text;
+  for (const std::wstring& entry : entries)
+    text += (text.empty() ? L"\"" : L", \"") + entry + L"\"";
+  return kvtest::Utf8(L"[" + text + L"]");
 }
 
 } // namespace kve2e

@@ -86,4 +86,22 @@ private:
   HANDLE FProcess;
 };
 
+// A header control of another process.
+class TRemoteHeader {
+public:
+  TRemoteHeader(HWND header, HANDLE process) : FHeader(header), FProcess(process) {}
+  HWND Handle() const { return FHeader; }
+  RECT ItemRect(int index) const; // in the header's client area
+  int Format(int index) const;    // HDF_ flags: HDF_SORTUP, HDF_SORTDOWN and the rest
+
+private:
+  HWND FHeader;
+  HANDLE FProcess;
+};
+
+// The entries of another process's list box, in order.
+std::vector<std::wstring> ListBoxItems(HWND list);
+// For failure messages: the entries quoted, in brackets.
+std::string Describe(const std::vector<std::wstring>& entries);
+
 } // namespace kve2e
