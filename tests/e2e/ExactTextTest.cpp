@@ -2,10 +2,7 @@
 // System.ini there, and the stored list of hidden files comes back from a start and a
 // close byte for byte, also the paths that code page 936 cannot decode.
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
+#include "Files.h"
 #include "KestrovaneTest.h"
 #include "ui/Text.h"
 
@@ -32,23 +29,6 @@ std::string SettingsText(const std::string& fileValue) {
   return "[system]\r\nHideAllHelp=17\r\nHideAllWord=89\r\nFile=" + fileValue + "\r\n";
 }
 
-std::string ReadBytes(const std::wstring& path) {
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::wstring ListBoxText(HWND list, int index) {
-  auto length = SendBounded(list, LB_GETTEXTLEN, index);
-  if (length < 0)
-    return L"<no entry>";
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  SendBounded(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(length));
-  return text;
-}
-
 struct TFolder {
   const char* Case;
   const char* Name;    // UTF-8
@@ -64,23 +44,18 @@ class ExactTextTest : public KestrovaneTest, public ::testing::WithParamInterfac
 TEST_P(ExactTextTest, StartsFromAChineseFolderAndKeepsTheStoredPathsByteForByte) {
   ASSERT_TRUE(Program().UseFolderNamed(Utf8ToWide(GetParam().Name), Utf8ToWide(GetParam().Program)))
       << "cannot make the folder " << GetParam().Name << ", error " << ::GetLastError();
-  std::wstring settings = Program().Folder() + L"\\System.ini";
-  {
-    std::ofstream out(std::filesystem::path(settings), std::ios::binary);
-    out << SettingsText(StoredList);
-  }
-  ASSERT_EQ(ReadBytes(settings), SettingsText(StoredList));
+  std::wstring settings = SettingsPath();
+  ASSERT_TRUE(WriteFileBytes(settings, SettingsText(StoredList))) << "could not write System.ini";
 
   ASSERT_NO_FATAL_FAILURE(StartKestrovane());
   EXPECT_TRUE(TextIs(ControlText(View().HotKeyLabel()), "Ctrl + Y :显示/还原自己"))
       << "the hot-key label: System.ini was not read";
-  std::vector<HWND> lists = DescendantsOfClass(Main(), L"ListBox");
-  ASSERT_EQ(lists.size(), 1u) << "list boxes in the main window";
-  EXPECT_EQ(SendBounded(lists[0], LB_GETCOUNT), 6) << "entries on the files page";
-  EXPECT_TRUE(TextIs(ListBoxText(lists[0], 0), "C:\\中文\\文件.txt"));
+  std::vector<std::wstring> entries = ListBoxItems(View().FilesList());
+  ASSERT_EQ(entries.size(), 6u) << "entries on the files page: " << Describe(entries);
+  EXPECT_TRUE(TextIs(entries[0], "C:\\中文\\文件.txt"));
 
   ASSERT_TRUE(Program().CloseAndWait(ExitTimeoutMs)) << "Kestrovane.exe did not end after WM_CLOSE";
-  EXPECT_EQ(ReadBytes(settings), SettingsText(ListWrittenBack));
+  EXPECT_EQ(ReadFileBytes(settings), SettingsText(ListWrittenBack));
 }
 
 // In code page 936 the last character of 测试淺 has 0x5C as its second byte; in the

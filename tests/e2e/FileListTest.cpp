@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "Files.h"
 #include "KestrovaneTest.h"
-#include "settings/uIniFileMgr.h"
 
 namespace kve2e {
 namespace {
@@ -12,61 +12,40 @@ namespace {
 const int EntryCount = 2500;
 
 // 2,500 entries of 40 bytes with their breaks: 100,000 bytes of list text, with blanks,
-// Chinese characters and one whose second byte is 0x5C in every path.
-std::string LongListText() {
-  std::string text;
+// Chinese characters and one whose second byte is 0x5C in every path, as the stored hex
+// text: "C:\Kv Files\" 测试 0x81 0x5C "\entry " the number "xxxx.txt" CR LF.
+std::string LongListHexText() {
+  std::string hex;
   for (int i = 0; i < EntryCount; ++i) {
-    std::string number = std::to_string(100000 + i).substr(1);
-    text += "C:\\Kv Files\\\xB2\xE2\xCA\xD4\x81\x5C\\entry " + number + "xxxx.txt\r\n";
+    hex += "433A5C4B762046696C65735C"
+           "B2E2CAD4815C"
+           "5C656E74727920";
+    for (char digit : std::to_string(100000 + i).substr(1))
+      hex += std::string("3") + digit;
+    hex += "787878782E7478740D0A";
   }
-  return text;
-}
-
-bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
-  DWORD written = 0;
-  BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  ::CloseHandle(file);
-  return ok && written == bytes.size();
-}
-
-std::string ReadWholeFile(const std::wstring& path) {
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return "";
-  std::string bytes(::GetFileSize(file, nullptr), '\0');
-  DWORD got = 0;
-  ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-  ::CloseHandle(file);
-  bytes.resize(got);
-  return bytes;
+  return hex;
 }
 
 class FileListTest : public KestrovaneTest {};
 
 TEST_F(FileListTest, AListOf100000BytesSurvivesAStartAndACloseByteForByte) {
-  const std::string list = LongListText();
-  ASSERT_EQ(list.size(), 100000u);
+  const std::string hex = LongListHexText();
+  ASSERT_EQ(hex.size(), 200000u);
   // As the profile functions write it, so that an unchanged list rewrites the same bytes.
-  const std::string settings = "[system]\r\nFile=" + BytesToHexText(list) + "\r\n";
-  const std::wstring settingsFile = Program().Folder() + L"\\System.ini";
-  ASSERT_TRUE(WriteWholeFile(settingsFile, settings)) << "could not write System.ini";
+  const std::string settings = "[system]\r\nFile=" + hex + "\r\n";
+  const std::wstring settingsFile = SettingsPath();
+  ASSERT_TRUE(WriteFileBytes(settingsFile, settings)) << "could not write System.ini";
 
   ASSERT_NO_FATAL_FAILURE(StartKestrovane());
-  HWND files = nullptr;
-  for (HWND box : DescendantsOfClass(Main(), L"ListBox"))
-    files = box;
+  HWND files = View().FilesList();
   ASSERT_NE(files, nullptr) << "no list box on the files page";
   EXPECT_EQ(SendBounded(files, LB_GETCOUNT), EntryCount) << "entries on the files page";
 
   ASSERT_TRUE(Program().CloseAndWait(ExitTimeoutMs))
       << "still running " << ExitTimeoutMs << " ms after WM_CLOSE";
   EXPECT_EQ(Program().Process().ExitCode(), 0u);
-  const std::string after = ReadWholeFile(settingsFile);
+  const std::string after = ReadFileBytes(settingsFile);
   EXPECT_EQ(after.size(), settings.size()) << "bytes of System.ini after the close";
   EXPECT_TRUE(after == settings) << "System.ini changed: it begins " << after.substr(0, 80)
                                  << " and ends "

@@ -155,7 +155,7 @@ TEST_F(FilePickerTest, ChecksInTheSortedTreeHideAndUnhideWithAttribAndFillTheFil
     SCOPED_TRACE("click " + std::to_string(i + 1));
     int top = folderTop + RowHeight * (1 + check.Row);
     // One start at a time, so that the record keeps their order.
-    EXPECT_TRUE(
+    ASSERT_TRUE(
         ClickUntil(rows, TPickerView::CheckBoxOf(2, top, top + RowHeight),
                    [&] { return FStarts.Starts().size() == i + 1 && Listed() == check.Listed; }))
         << "the files page: " << Describe(Listed()) << ", expected " << Describe(check.Listed)
