@@ -14,6 +14,7 @@
 #include "Files.h"
 #include "KestrovaneTest.h"
 #include "PickerView.h"
+#include "Screenshot.h"
 #include "StandIns.h"
 
 namespace kve2e {
@@ -161,6 +162,8 @@ TEST_F(FilePickerTest, ChecksInTheSortedTreeHideAndUnhideWithAttribAndFillTheFil
         << "the files page: " << Describe(Listed()) << ", expected " << Describe(check.Listed)
         << "; starts of attrib.exe: " << FStarts.Starts().size() << ", expected " << i + 1;
   }
+  std::string error;
+  EXPECT_TRUE(KeepScreenshot(picker.Dialog(), "file-picker.bmp", EffectTimeoutMs, error)) << error;
   std::vector<TStart> starts = FStarts.WaitForStarts(std::size(checks), program);
   ASSERT_EQ(starts.size(), std::size(checks)) << "starts of attrib.exe";
   for (size_t i = 0; i < starts.size(); ++i) {

@@ -89,6 +89,9 @@ protected:
   }
 
   TSystemFolderStandIn FAttrib{L"attrib.exe"};
+  // Wine's ShellExecuteA finds "Explorer.exe" in the system folder before the program's
+  // own folder and the current one. Wine's desktop is the 64-bit explorer.exe of the
+  // real system32, which this 32-bit stand-in never replaces.
   TSystemFolderStandIn FExplorer{L"explorer.exe"};
   TStartRecord FStarts{Program().Folder() + L"\\starts.txt"};
   HWND FList = nullptr;
