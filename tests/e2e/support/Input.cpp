@@ -17,15 +17,6 @@ void SendMouse(DWORD flags, POINT screen) {
   ::SendInput(1, &input, sizeof(input));
 }
 
-void SendKey(WORD key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  ::SendInput(1, &input, sizeof(input));
-}
-
 POINT ScreenPoint(HWND window, POINT at) {
   ::ClientToScreen(window, &at);
   return at;
@@ -97,11 +88,11 @@ bool ClickAt(HWND window, POINT at, TPress press) {
 
 void PressChord(const std::vector<WORD>& modifiers, WORD key) {
   for (WORD modifier : modifiers)
-    SendKey(modifier, false);
-  SendKey(key, false);
-  SendKey(key, true);
+    kvtest::KeyDown(modifier);
+  kvtest::KeyDown(key);
+  kvtest::KeyUp(key);
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
-    SendKey(*it, true);
+    kvtest::KeyUp(*it);
 }
 
 ::testing::AssertionResult PressUntil(const std::vector<WORD>& modifiers, WORD key,

@@ -60,6 +60,15 @@ std::wstring ReadRemoteText(HANDLE process, const wchar_t* remoteText) {
   return text;
 }
 
+// A rect the control writes into the message's buffer, which starts as given.
+RECT AskRect(HWND control, HANDLE process, UINT message, WPARAM wParam, RECT rect = {}) {
+  TRemoteBuffer buffer(process, sizeof(RECT));
+  buffer.Write(&rect, sizeof(rect));
+  SendBounded(control, message, wParam, buffer.At());
+  buffer.Read(&rect, sizeof(rect));
+  return rect;
+}
+
 } // namespace
 
 LRESULT SendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -185,13 +194,7 @@ int TRemoteListView::FindRow(int column, const std::wstring& text) const {
 }
 
 RECT TRemoteListView::RowRect(int row) const {
-  TRemoteBuffer buffer(FProcess, sizeof(RECT));
-  RECT rect{};
-  rect.left = LVIR_BOUNDS;
-  buffer.Write(&rect, sizeof(rect));
-  SendBounded(FList, LVM_GETITEMRECT, row, buffer.At());
-  buffer.Read(&rect, sizeof(rect));
-  return rect;
+  return AskRect(FList, FProcess, LVM_GETITEMRECT, row, RECT{LVIR_BOUNDS, 0, 0, 0});
 }
 
 bool TRemoteListView::Checked(int row) const {
@@ -233,23 +236,13 @@ std::wstring TRemoteTabControl::Caption(int index) const {
 }
 
 RECT TRemoteTabControl::TabRect(int index) const {
-  TRemoteBuffer buffer(FProcess, sizeof(RECT));
-  RECT rect{};
-  buffer.Write(&rect, sizeof(rect));
-  SendBounded(FTabs, TCM_GETITEMRECT, index, buffer.At());
-  buffer.Read(&rect, sizeof(rect));
-  return rect;
+  return AskRect(FTabs, FProcess, TCM_GETITEMRECT, index);
 }
 
 // --- header -------------------------------------------------------------------------
 
 RECT TRemoteHeader::ItemRect(int index) const {
-  TRemoteBuffer buffer(FProcess, sizeof(RECT));
-  RECT rect{};
-  buffer.Write(&rect, sizeof(rect));
-  SendBounded(FHeader, HDM_GETITEMRECT, index, buffer.At());
-  buffer.Read(&rect, sizeof(rect));
-  return rect;
+  return AskRect(FHeader, FProcess, HDM_GETITEMRECT, index);
 }
 
 int TRemoteHeader::Format(int index) const {
