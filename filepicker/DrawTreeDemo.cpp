@@ -36,17 +36,6 @@ const TPickerPlatform& RealPlatform() {
   return system;
 }
 
-// The ordinary sizeable border in place of the dialog frame the form was made with.
-void MakeSizeable(HWND window) {
-  LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
-  style = (style & ~DS_MODALFRAME) | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-  ::SetWindowLongPtrW(window, GWL_STYLE, style);
-  LONG_PTR exStyle = ::GetWindowLongPtrW(window, GWL_EXSTYLE) & ~WS_EX_DLGMODALFRAME;
-  ::SetWindowLongPtrW(window, GWL_EXSTYLE, exStyle);
-  ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 COLORREF ColourOf(TNameColour colour) {
   switch (colour) {
   case TNameColour::HighlightText:
@@ -87,9 +76,8 @@ void DrawNodeText(HDC dc, const std::wstring& text, const TTextRect& r) {
 TDrawTreeForm::TDrawTreeForm(TForm& owner) : TDrawTreeForm(owner, RealPlatform()) {}
 
 TDrawTreeForm::TDrawTreeForm(TForm& owner, const TPickerPlatform& system)
-    : TForm(owner.Handle(), "", TBorderStyle::Dialog, TPosition::Designed, 0, 0, 263, 300),
+    : TForm(owner.Handle(), "", TBorderStyle::Sizeable, TPosition::Designed, 0, 0, 263, 300),
       FSystem(system) {
-  MakeSizeable(FHandle);
   SetFont(TrebuchetFont());
   SetBounds(0, 0, 271, 330); // outer size
   RECT client;

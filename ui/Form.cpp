@@ -6,13 +6,28 @@
 namespace {
 
 DWORD StyleOf(TBorderStyle border) {
-  return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN |
-         (border == TBorderStyle::Dialog ? DS_MODALFRAME : 0);
+  const DWORD common = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  switch (border) {
+  case TBorderStyle::Dialog:
+    return common | DS_MODALFRAME;
+  case TBorderStyle::Sizeable:
+    return common | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  case TBorderStyle::ToolWindow:
+    break;
+  }
+  return common;
 }
 
 DWORD ExStyleOf(TBorderStyle border) {
-  return border == TBorderStyle::ToolWindow ? WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT
-                                            : WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  switch (border) {
+  case TBorderStyle::ToolWindow:
+    return WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
+  case TBorderStyle::Dialog:
+    return WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  case TBorderStyle::Sizeable:
+    break;
+  }
+  return WS_EX_CONTROLPARENT;
 }
 
 } // namespace

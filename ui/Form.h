@@ -2,7 +2,7 @@
 
 #include "ui/Control.h"
 
-enum class TBorderStyle { ToolWindow, Dialog };
+enum class TBorderStyle { ToolWindow, Dialog, Sizeable };
 enum class TPosition { ScreenCenter, Designed };
 enum class TCloseAction { None, Hide, Free };
 

@@ -284,6 +284,7 @@ TEST_F(ToolkitTest, OnlyAFormWithoutADialogFrameShowsTheProgramIcon) {
     TBorderStyle Border;
     bool ShowsIcon;
   } cases[] = {{"tool window", TBorderStyle::ToolWindow, true},
+               {"sizeable", TBorderStyle::Sizeable, true},
                {"dialog", TBorderStyle::Dialog, false}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
