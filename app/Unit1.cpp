@@ -2,17 +2,15 @@
 
 #include "app/MainRules.h"
 #include "app/Pictures.h"
+#include "hotkeys/GlobalHotKeys.h"
 #include "hotkeys/Unit2.h"
 #include "platform/win32/Win32Platform.h"
-#include "settings/uIniFileMgr.h"
 #include "ui/Application.h"
 #include "ui/Text.h"
 
 TFrmBrimsel* FrmBrimsel = nullptr;
 
 namespace {
-
-const char* const Section = "system";
 
 TFontSpec FormFont() { return TFontSpec{}; }
 
@@ -36,10 +34,10 @@ TFontSpec SpeedButton4Font() {
 
 } // namespace
 
-TFrmBrimsel::TFrmBrimsel(TMainPlatform& system)
+TFrmBrimsel::TFrmBrimsel(TMainPlatform& system, TIniFileMgr& settings)
     : TForm(nullptr, "Tarnvell", TBorderStyle::ToolWindow, TPosition::ScreenCenter, 0, 0, 223,
             359),
-      FSystem(system), FHotKeyIds(system.HotKeys) {
+      FSystem(system), FSettings(settings), FHotKeyIds(system.HotKeys) {
   SetFont(FormFont());
   CreateControls();
   OnClose = [this](TCloseAction& action) { FormClose(action); };
@@ -120,7 +118,7 @@ void TFrmBrimsel::FormCreate() {
   FillWindowList(*lstWindowName);
   FTrayList = std::make_unique<TTrayIconList>(FSystem.Tray);
   FillTrayList();
-  FBossKeyBox = std::make_unique<THotKeyBox>(*edtBossKey, ShowMessage);
+  FBossKeyBox = std::make_unique<TEditHotKeyBox>(*edtBossKey, ShowMessage);
   FBossKeyBox->FOnAssigned = [this](const std::string& text, std::uint16_t modifier,
                                     std::uint16_t key) { BossKeyAssigned(text, modifier, key); };
   FBossKeyBox->FOnCleared = [this] { BossKeyCleared(); };
@@ -175,7 +173,7 @@ void TFrmBrimsel::PageControl1Change() {
 void TFrmBrimsel::SpeedButton4Click() {
   // The dialog is freed however the steps end; a failure before the modal loop
   // has returned skips the registration.
-  auto dialog = std::make_unique<TFrmHelp>(*this);
+  auto dialog = std::make_unique<TFrmHelp>(*this, FSettings);
   dialog->InitHotKeyBoxes();
   dialog->ShowModal();
   RegisterGlobalHotKeys();
@@ -327,26 +325,24 @@ std::uint16_t TFrmBrimsel::AddHotKey(const std::string& text, std::uint16_t modi
   return id;
 }
 
-void TFrmBrimsel::ReplaceHotKey(std::int32_t modifier, std::int32_t key, std::uint16_t& idField,
+void TFrmBrimsel::ReplaceHotKey(const TStoredHotKey& stored, std::uint16_t& idField,
                                 std::string& text) {
-  text = THotKeyBox::HotKeyText(static_cast<std::uint16_t>(modifier),
-                                static_cast<std::uint16_t>(key));
+  // Only the low 16 bits of a stored value are a hot-key code.
+  auto modifier = static_cast<std::uint16_t>(stored.Modifier);
+  auto key = static_cast<std::uint16_t>(stored.Key);
+  text = THotKeyBox::HotKeyText(modifier, key);
   FSystem.HotKeys.Unregister(OwnHandle(), idField);
   idField = 0;
   if (!text.empty())
-    idField = AddHotKey(text, static_cast<std::uint16_t>(modifier),
-                        static_cast<std::uint16_t>(key));
+    idField = AddHotKey(text, modifier, key);
 }
 
 void TFrmBrimsel::RegisterGlobalHotKeys() {
   std::string text;
-  ReplaceHotKey(IniFileMgr->ReadInteger(Section, "HideAllHelp", AltKeyCode),
-                IniFileMgr->ReadInteger(Section, "HideAllWord", 88), FHideSelfHotKeyId, text);
+  ReplaceHotKey(ReadGlobalHotKey(FSettings, HideSelfHotKey), FHideSelfHotKeyId, text);
   Label2->SetCaption(HideSelfLabelCaption(text));
-  ReplaceHotKey(IniFileMgr->ReadInteger(Section, "HideHelp", AltKeyCode),
-                IniFileMgr->ReadInteger(Section, "HideWord", 72), FHideHotKeyId, text);
-  ReplaceHotKey(IniFileMgr->ReadInteger(Section, "ShowHelp", AltKeyCode),
-                IniFileMgr->ReadInteger(Section, "ShowWord", 82), FShowHotKeyId, text);
+  ReplaceHotKey(ReadGlobalHotKey(FSettings, HideHotKey), FHideHotKeyId, text);
+  ReplaceHotKey(ReadGlobalHotKey(FSettings, ShowHotKey), FShowHotKeyId, text);
 }
 
 void TFrmBrimsel::HotKeyDown(WPARAM id) {

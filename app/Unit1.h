@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "filepicker/ShellTree.h"
 #include "hiding/uTrayIconHider.h"
 #include "hiding/uWindowsHider.h"
+#include "hotkeys/EditHotKeyBox.h"
+#include "hotkeys/GlobalHotKeys.h"
 #include "hotkeys/HotKeyIds.h"
-#include "hotkeys/uHotKeyBox.h"
 #include "platform/Shell.h"
 #include "platform/ShellToolbar.h"
 #include "ui/Form.h"
@@ -21,14 +23,18 @@ struct TMainPlatform {
   platform::IHotKeys& HotKeys;
   platform::IShell& Shell;
   platform::IShellToolbar& Tray;
+  const TPickerPlatform& Picker; // what the file picker reads
 };
+
+class TIniFileMgr;
 
 // The main window "Tarnvell": the windows, tray and files pages, the global hot keys
 // and the boss-key editor.
 class TFrmBrimsel : public TForm {
 public:
-  // Builds the window and its controls, then runs FormCreate.
-  explicit TFrmBrimsel(TMainPlatform& system);
+  // Builds the window and its controls, then runs FormCreate. The settings store
+  // outlives the window.
+  TFrmBrimsel(TMainPlatform& system, TIniFileMgr& settings);
   ~TFrmBrimsel() override;
 
   // The form's components.
@@ -56,7 +62,7 @@ public:
   std::unique_ptr<TTrayIconList> FTrayList;
   TWindow* FCurrentWindow = nullptr; // not owned
   TListItem* FCurrentItem = nullptr; // not owned
-  std::unique_ptr<THotKeyBox> FBossKeyBox;
+  std::unique_ptr<TEditHotKeyBox> FBossKeyBox;
   std::uint16_t FHideSelfHotKeyId = 0;
   std::uint16_t FHideHotKeyId = 0;
   std::uint16_t FShowHotKeyId = 0;
@@ -118,14 +124,14 @@ protected:
 
 private:
   void CreateControls();
-  void ReplaceHotKey(std::int32_t modifier, std::int32_t key, std::uint16_t& idField,
-                     std::string& text);
+  void ReplaceHotKey(const TStoredHotKey& stored, std::uint16_t& idField, std::string& text);
   void SetShellWindowShown(TCheckBox& box, const char* className, const char* captionChecked,
                            const char* captionUnchecked);
   void CloseBossKeyEditor();
   platform::THandle OwnHandle() const;
 
   TMainPlatform& FSystem;
+  TIniFileMgr& FSettings;
   THotKeyIds FHotKeyIds;
 };
 

@@ -5,6 +5,7 @@
 
 #include "app/HiddenFileRules.h"
 #include "filepicker/DrawTreeDemo.h"
+#include "hotkeys/GlobalHotKeys.h"
 #include "platform/win32/Win32Platform.h"
 #include "settings/uIniFileMgr.h"
 #include "ui/Application.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const char* const FileListSection = "system";
 const char* const FileListKey = "File";
 
 } // namespace
@@ -46,7 +46,7 @@ void TFrmBrimsel::RunAttrib(bool clearAttributes, const std::string& path) {
 }
 
 void TFrmBrimsel::LoadFileList() {
-  std::string text = IniFileMgr->ReadBinaryStream(FileListSection, FileListKey);
+  std::string text = FSettings.ReadBinaryStream(SettingsSection, FileListKey);
   TDrawingSuspended oneDrawingAtTheEnd(*lstFiles);
   lstFiles->Clear();
   for (const std::string& entry : FileListEntries(text))
@@ -57,7 +57,7 @@ void TFrmBrimsel::SaveFileList() {
   std::vector<std::string> entries;
   for (int i = 0; i < lstFiles->Count(); ++i)
     entries.push_back(lstFiles->Item(i));
-  IniFileMgr->WriteBinaryStream(FileListSection, FileListKey, FileListText(entries));
+  FSettings.WriteBinaryStream(SettingsSection, FileListKey, FileListText(entries));
 }
 
 void TFrmBrimsel::UnhideSelectedFile() {
@@ -107,7 +107,8 @@ void TFrmBrimsel::ClearFilePickerCallbacks() {
 
 void TFrmBrimsel::ShowFilePicker() {
   try {
-    auto picker = std::make_unique<TDrawTreeForm>(*this); // freed however this ends
+    // freed however this ends
+    auto picker = std::make_unique<TDrawTreeForm>(*this, FSystem.Picker);
     RECT main;
     ::GetWindowRect(FHandle, &main);
     RECT own;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32ShellToolbar.h"
@@ -192,14 +193,14 @@ template <class TValue> double MedianOf(const std::vector<TRound>& rounds, TValu
   return Median(values);
 }
 
-bool Measure(TMainPlatform& system, int count, TFigures& figures) {
+bool Measure(TMainPlatform& system, TIniFileMgr& settings, int count, TFigures& figures) {
   TWindowFixture fixture(count);
   if (!fixture.Started()) {
     std::fprintf(stderr, "the fixture with %d windows did not start\n", count);
     return false;
   }
   double start = Now();
-  auto main = std::make_unique<TFrmBrimsel>(system);
+  auto main = std::make_unique<TFrmBrimsel>(system, settings);
   double created = Now() - start;
   FrmBrimsel = main.get();
   main->Show();
@@ -277,18 +278,21 @@ int main(int argc, char** argv) {
   char temp[MAX_PATH];
   ::GetTempPathA(MAX_PATH, temp);
   TIniFileMgr store(profile, std::string(temp) + "kv-bench-System.ini");
-  IniFileMgr = &store;
   Application.Initialize();
-  TMainPlatform system{windows, hotKeys, shell, tray};
+  platform::TWin32FileSystem files;
+  platform::TWin32ShellInfo shellInfo;
+  platform::TWin32ScreenCursor cursor;
+  platform::TWin32CodePage codePage;
+  const TPickerPlatform picker{files, shellInfo, cursor, codePage};
+  TMainPlatform system{windows, hotKeys, shell, tray, picker};
 
   std::vector<TFigures> all;
   for (int count : counts) {
     TFigures figures;
-    if (!Measure(system, count, figures))
+    if (!Measure(system, store, count, figures))
       return 1;
     all.push_back(figures);
   }
-  IniFileMgr = nullptr;
 
   std::printf("medians of %d rounds, milliseconds\n", Rounds);
   std::printf("  ratio: refresh / (walk + insert); with draw: each side with its list's drawing\n");

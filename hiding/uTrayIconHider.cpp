@@ -5,6 +5,8 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/Holders.h"
+
 using platform::THandle;
 using namespace trayexchange;
 

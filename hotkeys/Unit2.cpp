@@ -1,24 +1,11 @@
 #include "hotkeys/Unit2.h"
 
-#include "settings/uIniFileMgr.h"
-#include "ui/Application.h"
-
 #include <utility>
 
+#include "hotkeys/GlobalHotKeys.h"
+#include "ui/Application.h"
+
 namespace {
-
-const char* const Section = "system";
-
-// The two settings that hold one global hot key, and the key it has when unset.
-struct THotKeySettings {
-  const char* Modifier;
-  const char* Key;
-  std::int32_t DefaultKey;
-};
-
-constexpr THotKeySettings HideSelfSettings{"HideAllHelp", "HideAllWord", 'X'};
-constexpr THotKeySettings HideSettings{"HideHelp", "HideWord", 'H'};
-constexpr THotKeySettings ShowSettings{"ShowHelp", "ShowWord", 'R'};
 
 // "进入隐藏文件方法：", 29 blanks, then the way in through the Run box.
 const char* const HiddenFileHint = "进入隐藏文件方法："
@@ -39,26 +26,16 @@ TFontSpec SansSerifFont() {
   return font;
 }
 
-// Only the low 16 bits of a stored value are a hot-key code.
-std::uint16_t HotKeyCode(std::int32_t stored) {
-  return static_cast<std::uint16_t>(stored);
+// The text of the stored pair; only the low 16 bits of a stored value are a hot-key code.
+std::string StoredHotKeyText(TIniFileMgr& settings, const TGlobalHotKey& hotKey) {
+  TStoredHotKey stored = ReadGlobalHotKey(settings, hotKey);
+  return THotKeyBox::HotKeyText(static_cast<std::uint16_t>(stored.Modifier),
+                                static_cast<std::uint16_t>(stored.Key));
 }
 
-std::string StoredHotKeyText(const THotKeySettings& settings) {
-  std::int32_t modifier = IniFileMgr->ReadInteger(Section, settings.Modifier, AltKeyCode);
-  std::int32_t key = IniFileMgr->ReadInteger(Section, settings.Key, settings.DefaultKey);
-  return THotKeyBox::HotKeyText(HotKeyCode(modifier), HotKeyCode(key));
-}
-
-// Modifier first: a refused write leaves the key as it was.
-void StoreHotKey(const THotKeySettings& settings, std::int32_t modifier, std::int32_t key) {
-  IniFileMgr->WriteInteger(Section, settings.Modifier, modifier);
-  IniFileMgr->WriteInteger(Section, settings.Key, key);
-}
-
-std::unique_ptr<THotKeyBox> MakeHotKeyBox(TEdit& edit, THotKeyAssignedEvent onAssigned,
-                                          THotKeyClearedEvent onCleared) {
-  auto box = std::make_unique<THotKeyBox>(edit, ShowMessage);
+std::unique_ptr<TEditHotKeyBox> MakeHotKeyBox(TEdit& edit, THotKeyAssignedEvent onAssigned,
+                                              THotKeyClearedEvent onCleared) {
+  auto box = std::make_unique<TEditHotKeyBox>(edit, ShowMessage);
   box->FOnAssigned = std::move(onAssigned);
   box->FOnCleared = std::move(onCleared);
   return box;
@@ -66,8 +43,9 @@ std::unique_ptr<THotKeyBox> MakeHotKeyBox(TEdit& edit, THotKeyAssignedEvent onAs
 
 } // namespace
 
-TFrmHelp::TFrmHelp(TForm& owner)
-    : TForm(owner.Handle(), "帮助", TBorderStyle::Dialog, TPosition::Designed, 549, 302, 267, 173) {
+TFrmHelp::TFrmHelp(TForm& owner, TIniFileMgr& settings)
+    : TForm(owner.Handle(), "帮助", TBorderStyle::Dialog, TPosition::Designed, 549, 302, 267, 173),
+      FSettings(settings) {
   SetFont(TFontSpec{});
 
   // Created in tab order: the three edits, then the button.
@@ -121,40 +99,40 @@ void TFrmHelp::InitHotKeyBoxes() {
 }
 
 void TFrmHelp::FormShow() {
-  edtHideSelf->SetText(StoredHotKeyText(HideSelfSettings));
-  edtHide->SetText(StoredHotKeyText(HideSettings));
-  edtShow->SetText(StoredHotKeyText(ShowSettings));
+  edtHideSelf->SetText(StoredHotKeyText(FSettings, HideSelfHotKey));
+  edtHide->SetText(StoredHotKeyText(FSettings, HideHotKey));
+  edtShow->SetText(StoredHotKeyText(FSettings, ShowHotKey));
 }
 
 void TFrmHelp::AssignHideSelfKey(const std::string& AText, std::uint16_t AModifier,
                                  std::uint16_t AKey) {
   edtHideSelf->SetText(AText);
-  StoreHotKey(HideSelfSettings, AModifier, AKey);
+  WriteGlobalHotKey(FSettings, HideSelfHotKey, AModifier, AKey);
 }
 
 void TFrmHelp::AssignHideKey(const std::string& AText, std::uint16_t AModifier,
                              std::uint16_t AKey) {
   edtHide->SetText(AText);
-  StoreHotKey(HideSettings, AModifier, AKey);
+  WriteGlobalHotKey(FSettings, HideHotKey, AModifier, AKey);
 }
 
 void TFrmHelp::AssignShowKey(const std::string& AText, std::uint16_t AModifier,
                              std::uint16_t AKey) {
   edtShow->SetText(AText);
-  StoreHotKey(ShowSettings, AModifier, AKey);
+  WriteGlobalHotKey(FSettings, ShowHotKey, AModifier, AKey);
 }
 
 void TFrmHelp::ClearHideSelfKey() {
   edtHideSelf->SetText("");
-  StoreHotKey(HideSelfSettings, 0, 0);
+  WriteGlobalHotKey(FSettings, HideSelfHotKey, 0, 0);
 }
 
 void TFrmHelp::ClearHideKey() {
   edtHide->SetText("");
-  StoreHotKey(HideSettings, 0, 0);
+  WriteGlobalHotKey(FSettings, HideHotKey, 0, 0);
 }
 
 void TFrmHelp::ClearShowKey() {
   edtShow->SetText("");
-  StoreHotKey(ShowSettings, 0, 0);
+  WriteGlobalHotKey(FSettings, ShowHotKey, 0, 0);
 }

@@ -2,15 +2,17 @@
 
 #include <memory>
 
-#include "hotkeys/uHotKeyBox.h"
+#include "hotkeys/EditHotKeyBox.h"
 #include "ui/Form.h"
 #include "ui/StdControls.h"
+
+class TIniFileMgr;
 
 // The hot-key settings dialog "帮助": one capture field per global hot key, each
 // change written to the settings store at once.
 class TFrmHelp : public TForm {
 public:
-  explicit TFrmHelp(TForm& owner);
+  TFrmHelp(TForm& owner, TIniFileMgr& settings);
   ~TFrmHelp() override;
 
   std::unique_ptr<TPanel> Panel1;
@@ -23,9 +25,9 @@ public:
   std::unique_ptr<TEdit> edtHideSelf;
   std::unique_ptr<TEdit> edtHide;
   std::unique_ptr<TEdit> edtShow;
-  std::unique_ptr<THotKeyBox> FHideSelfBox;
-  std::unique_ptr<THotKeyBox> FHideBox;
-  std::unique_ptr<THotKeyBox> FShowBox;
+  std::unique_ptr<TEditHotKeyBox> FHideSelfBox;
+  std::unique_ptr<TEditHotKeyBox> FHideBox;
+  std::unique_ptr<TEditHotKeyBox> FShowBox;
 
   void InitHotKeyBoxes();
   void FormShow();
@@ -35,4 +37,7 @@ public:
   void ClearHideSelfKey();
   void ClearHideKey();
   void ClearShowKey();
+
+private:
+  TIniFileMgr& FSettings;
 };

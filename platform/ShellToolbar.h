@@ -50,45 +50,4 @@ public:
   virtual TWindowsVersion WindowsVersion() const = 0;
 };
 
-// Owns an opened process handle and closes it once.
-class TProcessHolder {
-public:
-  TProcessHolder(IShellToolbar& system, TProcessId process)
-      : FSystem(system), FHandle(system.OpenProcessMemory(process)) {}
-  ~TProcessHolder() {
-    if (FHandle)
-      FSystem.CloseProcess(FHandle);
-  }
-  TProcessHolder(const TProcessHolder&) = delete;
-  TProcessHolder& operator=(const TProcessHolder&) = delete;
-  explicit operator bool() const { return FHandle != 0; }
-  TProcessHandle Get() const { return FHandle; }
-
-private:
-  IShellToolbar& FSystem;
-  TProcessHandle FHandle;
-};
-
-// Owns a block of memory in another process and releases it once; the process handle
-// must outlive it.
-class TRemoteBlockHolder {
-public:
-  TRemoteBlockHolder(IShellToolbar& system, const TProcessHolder& process, std::size_t size)
-      : FSystem(system), FProcess(process.Get()),
-        FAddress(system.AllocateBlock(process.Get(), size)) {}
-  ~TRemoteBlockHolder() {
-    if (FAddress)
-      FSystem.FreeBlock(FProcess, FAddress);
-  }
-  TRemoteBlockHolder(const TRemoteBlockHolder&) = delete;
-  TRemoteBlockHolder& operator=(const TRemoteBlockHolder&) = delete;
-  explicit operator bool() const { return FAddress != 0; }
-  TRemoteAddress Get() const { return FAddress; }
-
-private:
-  IShellToolbar& FSystem;
-  TProcessHandle FProcess;
-  TRemoteAddress FAddress;
-};
-
 } // namespace platform

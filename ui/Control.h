@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Holders.h"
+
 // Font of a control, as the forms give it: face, character height (negative) or cell
 // height, weight, character set and colour.
 struct TFontSpec {
@@ -17,24 +19,7 @@ struct TFontSpec {
   COLORREF Color = CLR_INVALID; // the control's default text colour
 };
 
-// Owns one GDI object.
-class TGdiObject {
-public:
-  TGdiObject() = default;
-  explicit TGdiObject(HGDIOBJ object) : FObject(object) {}
-  ~TGdiObject() { Reset(); }
-  TGdiObject(const TGdiObject&) = delete;
-  TGdiObject& operator=(const TGdiObject&) = delete;
-  void Reset(HGDIOBJ object = nullptr) {
-    if (FObject)
-      ::DeleteObject(FObject);
-    FObject = object;
-  }
-  HGDIOBJ Get() const { return FObject; }
-
-private:
-  HGDIOBJ FObject = nullptr;
-};
+using platform::TGdiObject;
 
 enum class TMouseButton { Left, Right, Middle };
 using TNotifyEvent = std::function<void()>;

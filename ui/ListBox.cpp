@@ -27,16 +27,11 @@ const TSystemListBoxText SystemListBoxText;
 
 } // namespace
 
-TPopupMenu::~TPopupMenu() {
-  if (FMenu)
-    ::DestroyMenu(FMenu);
-}
-
 void TPopupMenu::Add(const std::string& utf8Caption, TNotifyEvent onClick) {
   if (!FMenu)
-    FMenu = ::CreatePopupMenu();
+    FMenu.Reset(::CreatePopupMenu());
   FItems.push_back({utf8Caption, std::move(onClick)});
-  ::AppendMenuW(FMenu, MF_STRING, FItems.size(), Utf8ToWide(utf8Caption).c_str());
+  ::AppendMenuW(FMenu.Get(), MF_STRING, FItems.size(), Utf8ToWide(utf8Caption).c_str());
 }
 
 void TPopupMenu::Popup(HWND owner, int screenX, int screenY) {
@@ -44,7 +39,7 @@ void TPopupMenu::Popup(HWND owner, int screenX, int screenY) {
     return;
   ::SetForegroundWindow(owner);
   UINT chosen = static_cast<UINT>(::TrackPopupMenu(
-      FMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, screenX, screenY, 0, owner, nullptr));
+      FMenu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, screenX, screenY, 0, owner, nullptr));
   if (chosen >= 1 && chosen <= FItems.size() && FItems[chosen - 1].OnClick)
     FItems[chosen - 1].OnClick();
 }

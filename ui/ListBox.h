@@ -12,7 +12,6 @@ public:
     std::string Caption; // UTF-8
     TNotifyEvent OnClick;
   };
-  ~TPopupMenu();
   void Add(const std::string& utf8Caption, TNotifyEvent onClick);
   // Shows the menu at a screen point and runs the chosen entry's handler.
   void Popup(HWND owner, int screenX, int screenY);
@@ -20,7 +19,7 @@ public:
 
 private:
   std::vector<TMenuItem> FItems;
-  HMENU FMenu = nullptr;
+  platform::TMenuHolder FMenu;
 };
 
 // A list box of 8-bit strings in the system code page, one entry selected at a time.

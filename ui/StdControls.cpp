@@ -101,12 +101,6 @@ std::string TEdit::GetText() const { return WideToSystem(TextW()); }
 
 void TEdit::SetText(const std::string& text) { SetTextW(SystemToWide(text)); }
 
-void TEdit::SetKeyHandlers(TKeyEvent onKeyDown, TKeyPressEvent onKeyPress, TKeyEvent onKeyUp) {
-  OnKeyDown = std::move(onKeyDown);
-  OnKeyPress = std::move(onKeyPress);
-  OnKeyUp = std::move(onKeyUp);
-}
-
 HBRUSH TEdit::HandleCtlColor(HDC dc) {
   return FColor == CLR_INVALID ? nullptr : TControl::HandleCtlColor(dc);
 }
@@ -117,7 +111,7 @@ LRESULT TEdit::SubclassProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_SYSKEYDOWN:
   case WM_KEYUP:
   case WM_SYSKEYUP: {
-    const TKeyEvent& handler =
+    const TEditKeyEvent& handler =
         message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? OnKeyDown : OnKeyUp;
     if (!handler)
       break;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "hotkeys/uHotKeyBox.h"
 #include "ui/Control.h"
 
 // A plain area with a raised edge that holds other controls.
@@ -59,23 +58,24 @@ protected:
   void Paint(HDC dc, const RECT& client) override;
 };
 
+// A key event of an edit: setting the key to 0 (the character to NUL) keeps it from the
+// edit.
+using TEditKeyEvent = std::function<void(std::uint16_t& key)>;
+using TEditCharEvent = std::function<void(char& key)>;
+
 // A one-line edit field whose key events can be taken over.
-class TEdit : public TControl, public IHotKeyEdit {
+class TEdit : public TControl {
 public:
   TEdit(TContainer& parent, int left, int top, int width, int height);
 
-  TKeyEvent OnKeyDown;
-  TKeyPressEvent OnKeyPress;
-  TKeyEvent OnKeyUp;
+  TEditKeyEvent OnKeyDown;
+  TEditCharEvent OnKeyPress;
+  TEditKeyEvent OnKeyUp;
   TNotifyEvent OnExit; // the keyboard focus left the field
 
-  // IHotKeyEdit: text in the system code page.
-  std::string GetText() const override;
-  void SetText(const std::string& text) override;
-  std::int32_t GetTag() const override { return Tag; }
-  void SetTag(std::int32_t tag) override { Tag = tag; }
-  bool GetVisible() const override { return Visible(); }
-  void SetKeyHandlers(TKeyEvent onKeyDown, TKeyPressEvent onKeyPress, TKeyEvent onKeyUp) override;
+  // Text in the system code page.
+  std::string GetText() const;
+  void SetText(const std::string& text);
 
   HBRUSH HandleCtlColor(HDC dc) override;
 

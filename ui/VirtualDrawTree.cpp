@@ -326,18 +326,17 @@ void TVirtualDrawTree::AutoFitColumn() {
   view.OffsetX = 0;
   std::vector<TRowLayout> rows;
   Model.VisibleRows(view, rows);
-  HDC dc = ::GetDC(FRows->Handle());
-  HGDIOBJ oldFont = ::SelectObject(dc, FCanvasFont.Get());
+  platform::TWindowDc dc(FRows->Handle());
+  HGDIOBJ oldFont = ::SelectObject(dc.Get(), FCanvasFont.Get());
   int width = 0;
   for (const TRowLayout& row : rows) {
     int nodeWidth = 2 * Model.TextMargin;
     if (OnGetNodeWidth)
-      OnGetNodeWidth(dc, *row.Node, 0, nodeWidth);
+      OnGetNodeWidth(dc.Get(), *row.Node, 0, nodeWidth);
     // The content keeps one pixel on its right beyond the node's width.
     width = std::max(width, row.ContentLeft - row.CellLeft + nodeWidth + 1);
   }
-  ::SelectObject(dc, oldFont);
-  ::ReleaseDC(FRows->Handle(), dc);
+  ::SelectObject(dc.Get(), oldFont);
   if (width > 0)
     SetColumnWidth(width);
 }
@@ -425,15 +424,15 @@ bool TVirtualDrawTree::RowsMessage(UINT message, WPARAM wParam, LPARAM lParam, L
     RECT client{};
     ::GetClientRect(FRows->Handle(), &client);
     // Drawn off screen and copied at once, so that rows do not flicker.
-    HDC buffer = ::CreateCompatibleDC(dc);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(dc, std::max<int>(client.right, 1),
-                                              std::max<int>(client.bottom, 1));
-    HGDIOBJ old = ::SelectObject(buffer, bitmap);
-    PaintRows(buffer, client);
-    ::BitBlt(dc, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-    ::SelectObject(buffer, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(buffer);
+    {
+      platform::TMemoryDc buffer(::CreateCompatibleDC(dc));
+      platform::TGdiObject bitmap(::CreateCompatibleBitmap(dc, std::max<int>(client.right, 1),
+                                                           std::max<int>(client.bottom, 1)));
+      HGDIOBJ old = ::SelectObject(buffer.Get(), bitmap.Get());
+      PaintRows(buffer.Get(), client);
+      ::BitBlt(dc, 0, 0, client.right, client.bottom, buffer.Get(), 0, 0, SRCCOPY);
+      ::SelectObject(buffer.Get(), old);
+    }
     ::EndPaint(FRows->Handle(), &ps);
     return true;
   }

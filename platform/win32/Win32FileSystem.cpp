@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "platform/Holders.h"
+
 namespace platform {
 
 namespace {
@@ -54,39 +56,17 @@ void CopyEntry(const WIN32_FIND_DATAW& found, TFoundEntry& entry) {
 class TWin32Search final : public IDirectorySearch {
 public:
   explicit TWin32Search(HANDLE handle) : FHandle(handle) {}
-  ~TWin32Search() override { ::FindClose(FHandle); }
-  TWin32Search(const TWin32Search&) = delete;
-  TWin32Search& operator=(const TWin32Search&) = delete;
 
   bool Next(TFoundEntry& entry) override {
     WIN32_FIND_DATAW found{};
-    if (!::FindNextFileW(FHandle, &found))
+    if (!::FindNextFileW(FHandle.Get(), &found))
       return false;
     CopyEntry(found, entry);
     return true;
   }
 
 private:
-  HANDLE FHandle;
-};
-
-// Holds one reference to a COM object and releases it once.
-template <class T> class TComPointer {
-public:
-  TComPointer() = default;
-  ~TComPointer() {
-    if (FObject)
-      FObject->Release();
-  }
-  TComPointer(const TComPointer&) = delete;
-  TComPointer& operator=(const TComPointer&) = delete;
-  T** Receive() { return &FObject; }
-  T* operator->() const { return FObject; }
-  T& operator*() const { return *FObject; }
-  explicit operator bool() const { return FObject != nullptr; }
-
-private:
-  T* FObject = nullptr;
+  TFindHandle FHandle;
 };
 
 // Releases an item identifier list with the shell's allocator.

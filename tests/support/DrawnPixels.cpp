@@ -1,5 +1,7 @@
 #include "DrawnPixels.h"
 
+#include "platform/Holders.h"
+
 namespace kvtest {
 
 TDrawnPixels::TDrawnPixels(HWND window) {
@@ -14,20 +16,18 @@ TDrawnPixels::TDrawnPixels(HWND window) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HDC screen = ::GetDC(window);
-  HDC memory = ::CreateCompatibleDC(screen);
-  HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap) {
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, FWidth, FHeight, screen, 0, 0, SRCCOPY);
-    ::GdiFlush();
-    auto* pixels = static_cast<const std::uint32_t*>(bits);
-    FPixels.assign(pixels, pixels + static_cast<size_t>(FWidth) * FHeight);
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-  }
-  ::DeleteDC(memory);
-  ::ReleaseDC(window, screen);
+  platform::TWindowDc screen(window);
+  platform::TMemoryDc memory(::CreateCompatibleDC(screen.Get()));
+  platform::TGdiObject bitmap(
+      ::CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap)
+    return;
+  HGDIOBJ old = ::SelectObject(memory.Get(), bitmap.Get());
+  ::BitBlt(memory.Get(), 0, 0, FWidth, FHeight, screen.Get(), 0, 0, SRCCOPY);
+  ::GdiFlush();
+  auto* pixels = static_cast<const std::uint32_t*>(bits);
+  FPixels.assign(pixels, pixels + static_cast<size_t>(FWidth) * FHeight);
+  ::SelectObject(memory.Get(), old);
 }
 
 std::uint32_t TDrawnPixels::At(int x, int y) const {

@@ -15,30 +15,30 @@ TTempFolder::TTempFolder() {
 
 TTempFolder::~TTempFolder() {
   WIN32_FIND_DATAA found;
-  HANDLE search = ::FindFirstFileA((FPath + "*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
+  HANDLE first = ::FindFirstFileA((FPath + "*").c_str(), &found);
+  if (first != INVALID_HANDLE_VALUE) {
+    platform::TFindHandle search(first);
     do {
       if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         ::DeleteFileA((FPath + found.cFileName).c_str());
-    } while (::FindNextFileA(search, &found));
-    ::FindClose(search);
+    } while (::FindNextFileA(search.Get(), &found));
   }
   ::RemoveDirectoryA(FPath.c_str());
 }
 
 void MainWindowFixture::SetUp() {
   Application.Initialize();
+  Application.SetTitle("Kestrovane"); // as the program's start sets it
   Boxes = std::make_unique<TMessageBoxWatcher>();
-  System = std::make_unique<TMainPlatform>(TMainPlatform{Windows, HotKeys, Shell, Tray});
+  System = std::make_unique<TMainPlatform>(TMainPlatform{Windows, HotKeys, Shell, Tray, PickerSystem});
   Store = std::make_unique<TIniFileMgr>(Profile, Folder.Path() + "System.ini");
-  IniFileMgr = Store.get();
 }
 
 void MainWindowFixture::TearDown() {
+  ForgetPendingSteps();
   if (Main)
     Main->DoDestroy();
   Main.reset();
-  IniFileMgr = nullptr;
   Store.reset();
   std::vector<TSeenBox> seen = Boxes->Seen();
   Boxes.reset();
@@ -52,7 +52,7 @@ void MainWindowFixture::WriteSetting(const std::string& key, const std::string& 
 }
 
 void MainWindowFixture::CreateMainWindow() {
-  Main = std::make_unique<TFrmBrimsel>(*System);
+  Main = std::make_unique<TFrmBrimsel>(*System, *Store);
   Main->Show();
   ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == Main->Handle(); }))
       << "the main window never came to the front";
@@ -70,6 +70,10 @@ TListItem* MainWindowFixture::RowOf(HWND window) const {
 POINT MainWindowFixture::RowPoint(TListItem* row, int x) const {
   RECT bounds = row->DisplayRect();
   return {x, (bounds.top + bounds.bottom) / 2};
+}
+
+std::vector<TRecordingHotKeys::TCall> MainWindowFixture::HotKeyCallsSince(std::size_t mark) const {
+  return {HotKeys.Calls.begin() + static_cast<std::ptrdiff_t>(mark), HotKeys.Calls.end()};
 }
 
 void MainWindowFixture::CloseEditor() {

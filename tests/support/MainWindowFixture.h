@@ -12,6 +12,7 @@
 #include "RecordingShell.h"
 #include "WinTestSupport.h"
 #include "app/Unit1.h"
+#include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32ShellToolbar.h"
 #include "settings/uIniFileMgr.h"
@@ -26,6 +27,7 @@ public:
     int Id;
     unsigned Modifiers;
     unsigned Key;
+    bool operator==(const TCall&) const = default;
   };
   std::uint16_t AddGlobalAtom(const std::string& name) override { return FReal.AddGlobalAtom(name); }
   void DeleteGlobalAtom(std::uint16_t atom) override { FReal.DeleteGlobalAtom(atom); }
@@ -69,6 +71,9 @@ protected:
   bool MainVisible() const { return ::IsWindowVisible(Main->Handle()) != FALSE; }
   void CloseEditor(); // moves the focus to the list, as a press on it would
 
+  // The calls since the mark, in order.
+  std::vector<TRecordingHotKeys::TCall> HotKeyCallsSince(std::size_t mark) const;
+
   // Answers every message box, so that none can stall a test; a test that expects
   // boxes looks at what it saw and sets ExpectBoxes.
   std::unique_ptr<TMessageBoxWatcher> Boxes;
@@ -79,6 +84,12 @@ protected:
   TRecordingHotKeys HotKeys;
   TRecordingShell Shell; // no test runs a real command
   platform::TWin32ShellToolbar Tray;
+  platform::TWin32FileSystem PickerFiles;
+  platform::TWin32ShellInfo PickerShell;
+  platform::TWin32ScreenCursor PickerCursor;
+  platform::TWin32CodePage CodePage;
+  TPickerPlatform PickerSystem{PickerFiles, PickerShell, PickerCursor, CodePage};
+  // What the main window is made over: a test may put doubles in before it makes it.
   std::unique_ptr<TMainPlatform> System;
   std::unique_ptr<TIniFileMgr> Store;
   std::unique_ptr<TFrmBrimsel> Main;

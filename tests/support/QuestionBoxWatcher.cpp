@@ -1,34 +1,25 @@
 #include "QuestionBoxWatcher.h"
 
+#include <climits>
+
 #include "WinTestSupport.h"
 
 namespace kvtest {
 
 namespace {
 
-bool IsStatic(HWND window) {
-  wchar_t className[64] = {};
-  ::GetClassNameW(window, className, 64);
-  return _wcsicmp(className, L"Static") == 0;
-}
-
 TSeenQuestion Look(HWND box) {
+  TSeenBox shown = LookAtBox(box);
   TSeenQuestion seen;
-  seen.Caption = WindowText(box);
+  seen.Caption = shown.Caption;
+  seen.Text = shown.Text;
+  seen.Icon = shown.Icon;
   seen.HasYes = ::GetDlgItem(box, IDYES) != nullptr;
   seen.HasNo = ::GetDlgItem(box, IDNO) != nullptr;
   for (int id : {IDYES, IDNO, IDOK, IDCANCEL}) {
     HWND button = ::GetDlgItem(box, id);
     if (button && (::GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
       seen.DefaultButton = id;
-  }
-  for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsStatic(child))
-      continue;
-    if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-      seen.HasIcon = true;
-    else if (!WindowText(child).empty())
-      seen.Text = WindowText(child);
   }
   return seen;
 }
@@ -74,22 +65,22 @@ void TQuestionBoxWatcher::Answer(HWND box) {
 }
 
 void TQuestionBoxWatcher::Watch() {
-  while (!FStop) {
-    if (HWND found = FindVisibleBoxOfThisProcess()) {
-      TSeenQuestion seen = Look(found);
-      Answer(found);
-      auto open = [&] { return ::IsWindow(found) && ::IsWindowVisible(found); };
-      for (int i = 0; i < 200 && open(); ++i)
-        ::Sleep(10);
-      seen.ClosedByAnswer = !open();
-      if (!seen.ClosedByAnswer)
-        ::PostMessageW(found, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
-      for (int i = 0; i < 200 && open(); ++i)
-        ::Sleep(10);
-      std::lock_guard<std::mutex> lock(FLock);
-      FSeen.push_back(seen);
+  for (;;) {
+    HWND found = nullptr;
+    WaitUntil([&] { return FStop || (found = FindVisibleBoxOfThisProcess()) != nullptr; },
+              INT_MAX);
+    if (!found)
+      return; // stopped
+    TSeenQuestion seen = Look(found);
+    Answer(found);
+    auto closed = [&] { return !::IsWindow(found) || !::IsWindowVisible(found); };
+    seen.ClosedByAnswer = WaitUntil(closed, 2000);
+    if (!seen.ClosedByAnswer) {
+      ::PostMessageW(found, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+      WaitUntil(closed, 2000);
     }
-    ::Sleep(20);
+    std::lock_guard<std::mutex> lock(FLock);
+    FSeen.push_back(seen);
   }
 }
 

@@ -18,11 +18,11 @@ enum class TAnswer { Yes, No, Escape, CloseBox };
 struct TSeenQuestion {
   std::wstring Caption;
   std::wstring Text;
+  HICON Icon = nullptr;
   bool HasYes = false;
   bool HasNo = false;
-  bool HasIcon = false;
   int DefaultButton = 0;       // control id
-  bool ClosedByAnswer = false; // else the watcher pressed No after two seconds
+  bool ClosedByAnswer = false; // else the watcher pressed No when the answer did nothing
 };
 
 class TQuestionBoxWatcher {

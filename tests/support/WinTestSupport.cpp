@@ -1,28 +1,122 @@
 #include "WinTestSupport.h"
 
 #include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <map>
+
+#include "ui/Application.h"
 
 namespace kvtest {
 
+namespace {
+
+bool IsDialogClass(HWND window) {
+  wchar_t className[16] = {};
+  ::GetClassNameW(window, className, 16);
+  return wcscmp(className, L"#32770") == 0;
+}
+
+// A message box's own loop runs its messages through the dialog manager (Enter, Escape);
+// the program's loops are the toolkit's.
+void Dispatch(MSG& msg) {
+  HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (root && IsDialogClass(root) && ::IsDialogMessageW(root, &msg))
+    return;
+  DispatchLoopMessage(msg);
+}
+
+using TClock = std::chrono::steady_clock;
+
+} // namespace
+
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+      Dispatch(msg);
     if (condition())
       return true;
-    if (std::chrono::steady_clock::now() >= deadline)
+    if (TClock::now() >= deadline)
       return false;
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
 }
 
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (TClock::now() >= deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+bool WaitUntilDrawn(HWND window, int timeoutMs) {
+  return PumpUntil([&] { return !::GetUpdateRect(window, nullptr, FALSE); }, timeoutMs);
+}
+
 void PumpFor(int ms) {
   PumpUntil([] { return false; }, ms);
 }
+
+// --- the sentinel behind the input --------------------------------------------------
+
+namespace {
+
+const UINT TakenMessage = WM_APP + 0x4B56;
+
+// A window of this thread that only notes the sentinels it is given. Posted messages
+// come out of the queue in their order, and before the input: a sentinel posted after
+// input was sent comes after the hot-key messages that input posted, and once the input
+// queue is empty too, the input itself has been taken.
+struct TSentinel {
+  HWND Window = nullptr;
+  long Posted = 0;
+  long Taken = 0;
+};
+
+TSentinel& ThisThreadsSentinel();
+
+LRESULT CALLBACK SentinelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TakenMessage) {
+    ThisThreadsSentinel().Taken = static_cast<long>(wParam);
+    return 0;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+TSentinel& ThisThreadsSentinel() {
+  static const wchar_t* const className = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = SentinelProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KvTestSentinel";
+    ::RegisterClassW(&wc);
+    return L"KvTestSentinel";
+  }();
+  thread_local TSentinel sentinel{::CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0,
+                                                    HWND_MESSAGE, nullptr,
+                                                    ::GetModuleHandleW(nullptr), nullptr)};
+  return sentinel;
+}
+
+bool InputPending() {
+  return HIWORD(::GetQueueStatus(QS_INPUT)) != 0;
+}
+
+} // namespace
+
+bool WaitForInputTaken(int timeoutMs) {
+  TSentinel& sentinel = ThisThreadsSentinel();
+  const long mine = ++sentinel.Posted;
+  ::PostMessageW(sentinel.Window, TakenMessage, static_cast<WPARAM>(mine), 0);
+  return PumpUntil([&] { return sentinel.Taken >= mine && !InputPending(); }, timeoutMs);
+}
+
+// --- input -----------------------------------------------------------------------------
 
 namespace {
 
@@ -50,13 +144,25 @@ void SendKey(WORD key, bool up) {
 
 const DWORD SettleMs = 150;
 const DWORD ResendMs = 300;
-DWORD LastClick = 0;
 
-// Two presses within the double-click time would arrive as a double click.
-void WaitPastDoubleClickTime() {
-  DWORD since = ::GetTickCount() - LastClick;
-  if (LastClick != 0 && since <= ::GetDoubleClickTime() + 150)
-    PumpFor(static_cast<int>(::GetDoubleClickTime() - since) + 200);
+// The last press, for the system's double-click rule: a press of the same button on the
+// same window near the same point within the double-click time is a double click.
+struct TLastPress {
+  HWND Window = nullptr;
+  TButton Button = TButton::Left;
+  POINT At{};
+  DWORD Time = 0;
+};
+TLastPress LastPress;
+
+void WaitUntilNoDoubleClick(HWND window, POINT at, TButton button) {
+  const TLastPress& last = LastPress;
+  bool nearby = std::abs(at.x - last.At.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
+              std::abs(at.y - last.At.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK);
+  if (last.Window != window || last.Button != button || !nearby)
+    return;
+  PumpUntil([&] { return ::GetTickCount() - last.Time > ::GetDoubleClickTime() + 50; },
+            static_cast<int>(::GetDoubleClickTime()) + 1000);
 }
 
 POINT ScreenPoint(HWND window, int x, int y) {
@@ -100,7 +206,8 @@ bool MoveMouse(HWND window, int x, int y) {
 }
 
 bool Click(HWND window, int x, int y, TButton button) {
-  WaitPastDoubleClickTime();
+  POINT target = ScreenPoint(window, x, y);
+  WaitUntilNoDoubleClick(window, target, button);
   if (!MoveMouse(window, x, y))
     return false;
   DWORD down = button == TButton::Left    ? MOUSEEVENTF_LEFTDOWN
@@ -109,26 +216,70 @@ bool Click(HWND window, int x, int y, TButton button) {
   DWORD up = button == TButton::Left    ? MOUSEEVENTF_LEFTUP
              : button == TButton::Right ? MOUSEEVENTF_RIGHTUP
                                         : MOUSEEVENTF_MIDDLEUP;
-  POINT target = ScreenPoint(window, x, y);
   SendMouse(down | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, target);
   SendMouse(up | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, target);
-  LastClick = ::GetTickCount();
-  PumpFor(100);
+  LastPress = TLastPress{window, button, target, ::GetTickCount()};
+  WaitForInputTaken();
   return true;
 }
 
-void KeyDown(WORD key) { SendKey(key, false); }
-void KeyUp(WORD key) { SendKey(key, true); }
+void KeyDown(WORD key) {
+  SendKey(key, false);
+  WaitForInputTaken();
+}
 
+void KeyUp(WORD key) {
+  SendKey(key, true);
+  WaitForInputTaken();
+}
+
+// Sent at once: a pause between the keys lets Wine take the modifiers' state back from the
+// X server, which knows nothing of keys sent this way, whenever the focus moves.
 void PressChord(const std::vector<WORD>& modifiers, WORD key) {
   for (WORD modifier : modifiers)
-    KeyDown(modifier);
-  KeyDown(key);
-  KeyUp(key);
+    SendKey(modifier, false);
+  SendKey(key, false);
+  SendKey(key, true);
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
-    KeyUp(*it);
-  PumpFor(100);
+    SendKey(*it, true);
+  WaitForInputTaken();
 }
+
+// --- steps inside a loop -----------------------------------------------------------------
+
+namespace {
+
+struct TPendingStep {
+  std::function<bool()> Ready;
+  std::function<void()> Steps;
+};
+
+std::map<UINT_PTR, TPendingStep> PendingSteps;
+
+void CALLBACK RunStepWhenReady(HWND, UINT, UINT_PTR timer, DWORD) {
+  auto found = PendingSteps.find(timer);
+  if (found == PendingSteps.end() || !found->second.Ready())
+    return;
+  ::KillTimer(nullptr, timer);
+  TPendingStep step = std::move(found->second);
+  PendingSteps.erase(found);
+  step.Steps();
+}
+
+} // namespace
+
+void WhenTrue(std::function<bool()> ready, std::function<void()> steps) {
+  UINT_PTR timer = ::SetTimer(nullptr, 0, 20, RunStepWhenReady);
+  PendingSteps[timer] = TPendingStep{std::move(ready), std::move(steps)};
+}
+
+void ForgetPendingSteps() {
+  for (auto& [timer, step] : PendingSteps)
+    ::KillTimer(nullptr, timer);
+  PendingSteps.clear();
+}
+
+// --- fixture windows ---------------------------------------------------------------------
 
 namespace {
 
@@ -151,13 +302,14 @@ TFixtureWindow::TFixtureWindow(const std::string& systemCaption, bool visible,
                               nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (visible)
     ::ShowWindow(FHandle, SW_SHOWNOACTIVATE);
-  PumpFor(20);
 }
 
 TFixtureWindow::~TFixtureWindow() {
   if (::IsWindow(FHandle))
     ::DestroyWindow(FHandle);
 }
+
+// --- message boxes -------------------------------------------------------------------------
 
 std::wstring WindowText(HWND window) {
   wchar_t buffer[2048] = {};
@@ -194,16 +346,34 @@ std::string Describe(HWND window) {
   return text;
 }
 
-TMessageBoxWatcher::TMessageBoxWatcher() : FThread([this] { Watch(); }) {}
-
-TMessageBoxWatcher::~TMessageBoxWatcher() {
-  FStop = true;
-  FThread.join();
+// The box's text is its static control without an icon; its icon, if it shows one, the
+// one a static of the icon kind holds.
+TSeenBox LookAtBox(HWND box) {
+  TSeenBox seen;
+  seen.Caption = WindowText(box);
+  for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t className[64] = {};
+    ::GetClassNameW(child, className, 64);
+    if (_wcsicmp(className, L"Static") != 0)
+      continue;
+    if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      DWORD_PTR icon = 0;
+      ::SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 2000, &icon);
+      if (icon)
+        seen.Icon = reinterpret_cast<HICON>(icon);
+    } else if (!WindowText(child).empty()) {
+      seen.Text = WindowText(child);
+    }
+  }
+  return seen;
 }
 
-std::vector<TSeenBox> TMessageBoxWatcher::Seen() {
-  std::lock_guard<std::mutex> lock(FLock);
-  return FSeen;
+HICON StopIcon() {
+  return ::LoadIconW(nullptr, IDI_HAND);
+}
+
+HICON QuestionIcon() {
+  return ::LoadIconW(nullptr, IDI_QUESTION);
 }
 
 namespace {
@@ -215,12 +385,9 @@ struct TBoxSearch {
 
 BOOL CALLBACK FindBox(HWND window, LPARAM data) {
   auto* search = reinterpret_cast<TBoxSearch*>(data);
-  wchar_t className[64] = {};
-  ::GetClassNameW(window, className, 64);
   DWORD process = 0;
   ::GetWindowThreadProcessId(window, &process);
-  if (process == search->Process && wcscmp(className, L"#32770") == 0 &&
-      ::IsWindowVisible(window)) {
+  if (process == search->Process && IsDialogClass(window) && ::IsWindowVisible(window)) {
     search->Found = window;
     return FALSE;
   }
@@ -235,33 +402,32 @@ HWND FindVisibleBoxOfThisProcess() {
   return search.Found;
 }
 
+TMessageBoxWatcher::TMessageBoxWatcher() : FThread([this] { Watch(); }) {}
+
+TMessageBoxWatcher::~TMessageBoxWatcher() {
+  FStop = true;
+  FThread.join();
+}
+
+std::vector<TSeenBox> TMessageBoxWatcher::Seen() {
+  std::lock_guard<std::mutex> lock(FLock);
+  return FSeen;
+}
+
 void TMessageBoxWatcher::Watch() {
-  while (!FStop) {
-    if (HWND found = FindVisibleBoxOfThisProcess()) {
-      TSeenBox seen;
-      seen.Caption = WindowText(found);
-      // The text is the static control without an icon; the icon is a static with SS_ICON.
-      for (HWND child = ::GetWindow(found, GW_CHILD); child;
-           child = ::GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t className[64] = {};
-        ::GetClassNameW(child, className, 64);
-        if (wcscmp(className, L"Static") != 0 && wcscmp(className, L"STATIC") != 0)
-          continue;
-        LONG style = ::GetWindowLongW(child, GWL_STYLE);
-        if ((style & SS_TYPEMASK) == SS_ICON)
-          seen.StopIcon = true; // any icon; the tests only show stop icons or none
-        else if (!WindowText(child).empty())
-          seen.Text = WindowText(child);
-      }
-      {
-        std::lock_guard<std::mutex> lock(FLock);
-        FSeen.push_back(seen);
-      }
-      ::PostMessageW(found, WM_COMMAND, IDOK, 0);
-      for (int i = 0; i < 200 && ::IsWindow(found) && ::IsWindowVisible(found); ++i)
-        ::Sleep(10);
+  for (;;) {
+    HWND found = nullptr;
+    WaitUntil([&] { return FStop || (found = FindVisibleBoxOfThisProcess()) != nullptr; },
+              INT_MAX);
+    if (!found)
+      return; // stopped
+    TSeenBox seen = LookAtBox(found);
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      FSeen.push_back(seen);
     }
-    ::Sleep(20);
+    ::PostMessageW(found, WM_COMMAND, IDOK, 0);
+    WaitUntil([&] { return !::IsWindow(found) || !::IsWindowVisible(found); });
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the Windows tests share: pumping messages with a bounded wait, real input,
-// fixture windows, and a watcher that answers message boxes on another thread.
+// What the Windows tests share: waits that end on an effect (bounded in time), real
+// input that returns once it has been taken, fixture windows, steps run from inside a
+// modal loop, and a watcher that answers message boxes on another thread.
 
 #include <windows.h>
 
@@ -14,11 +15,21 @@
 
 namespace kvtest {
 
-// Dispatches this thread's messages until the condition holds or the time is up.
+// Dispatches this thread's messages as the program's loops do (a message box's through
+// the dialog manager) until the condition holds or the time is up.
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
-// Dispatches this thread's messages for a while (for effects that have no sign).
+// The same for a thread that has no windows: checks until the condition holds.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Dispatches until this thread has taken every message that was on its way: the input
+// sent so far and the hot-key messages it posted. False when the time is up.
+bool WaitForInputTaken(int timeoutMs = 5000);
+// Dispatches until the window has drawn all it was asked to draw.
+bool WaitUntilDrawn(HWND window, int timeoutMs = 5000);
+// Dispatches this thread's messages for a while, whatever happens.
 void PumpFor(int ms);
 
+// Real input. Each helper returns once this thread has taken the input; a window of
+// another process takes it in its own time, and the caller waits for the effect there.
 enum class TButton { Left, Right, Middle };
 // A real press and release at a point of the window's client area; false when the
 // pointer never settled there (nothing is pressed then).
@@ -27,8 +38,15 @@ bool Click(HWND window, int x, int y, TButton button = TButton::Left);
 bool MoveMouse(HWND window, int x, int y);
 void KeyDown(WORD key);
 void KeyUp(WORD key);
-// Holds each modifier, taps the key, releases the modifiers.
+// Holds each modifier, taps the key, releases the modifiers. The hot-key message of a
+// registered chord overtakes the modifiers' own key messages.
 void PressChord(const std::vector<WORD>& modifiers, WORD key);
+
+// Runs the steps from whatever loop of this thread dispatches once the condition holds:
+// inside a modal window's loop when the condition waits for that window.
+void WhenTrue(std::function<bool()> ready, std::function<void()> steps);
+// Drops the steps that have not run yet.
+void ForgetPendingSteps();
 
 // A plain top-level window made by the test, destroyed with it.
 class TFixtureWindow {
@@ -44,14 +62,19 @@ private:
   HWND FHandle;
 };
 
+// What a message box showed.
 struct TSeenBox {
   std::wstring Caption;
   std::wstring Text;
-  bool StopIcon = false;
+  HICON Icon = nullptr; // none for a plain box
 };
+TSeenBox LookAtBox(HWND box);
+// The system's own icons, as a message box shows them.
+HICON StopIcon();
+HICON QuestionIcon();
 
 // Watches for message boxes of this process and closes each with OK (or its only
-// button), recording caption and text.
+// button), recording what each showed.
 class TMessageBoxWatcher {
 public:
   TMessageBoxWatcher();

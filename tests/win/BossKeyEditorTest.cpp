@@ -15,9 +15,7 @@ protected:
     ASSERT_TRUE(Main->edtBossKey->Visible()) << "the editor did not open";
   }
   TWindow* WindowOf(TListItem* row) { return static_cast<TWindow*>(row->Data); }
-  std::vector<TRecordingHotKeys::TCall> CallsSince(size_t mark) {
-    return {HotKeys.Calls.begin() + static_cast<long>(mark), HotKeys.Calls.end()};
-  }
+  std::vector<TRecordingHotKeys::TCall> CallsSince(size_t mark) { return HotKeyCallsSince(mark); }
 };
 
 TEST_F(BossKeyEditorTest, BindingRegistersANewIdAndRebindingUnregistersTheOldOneFirst) {
@@ -156,7 +154,6 @@ TEST_F(BossKeyEditorTest, LeavingAfterAModifierAloneShowsItOnlyWhereAKeyIsBound)
     OpenEditor(c.Row);
     KeyDown(VK_SHIFT);
     KeyUp(VK_SHIFT);
-    PumpFor(100);
     EXPECT_EQ(Main->edtBossKey->GetText(), "Shift + ");
     CloseEditor();
     EXPECT_EQ(c.Row->SubItem(0), c.Cell);

@@ -36,14 +36,19 @@ protected:
 
   // Presses Delete on the files list while the watcher answers the question; returns
   // the questions seen.
-  std::vector<TSeenQuestion> PressDelete(TAnswer answer, const std::vector<WORD>& modifiers = {},
-                                         int waitMs = 5000) {
+  std::vector<TSeenQuestion> PressDelete(TAnswer answer, const std::vector<WORD>& modifiers = {}) {
+    return Answering(answer, [&] { PressChord(modifiers, VK_DELETE); });
+  }
+
+  // Runs the steps while the watcher answers the questions; returns the questions seen
+  // once the last step has asked one.
+  std::vector<TSeenQuestion> Answering(TAnswer answer, const std::function<void()>& steps) {
     Boxes.reset(); // the plain watcher would answer OK
     std::vector<TSeenQuestion> seen;
     {
       TQuestionBoxWatcher watcher(answer);
-      PressChord(modifiers, VK_DELETE);
-      PumpUntil([&] { return !watcher.Seen().empty(); }, waitMs);
+      steps();
+      PumpUntil([&] { return !watcher.Seen().empty(); }); // written down after it closed
       seen = watcher.Seen();
     }
     Boxes = std::make_unique<TMessageBoxWatcher>();
@@ -144,7 +149,7 @@ TEST_F(HiddenFilesTest, DeleteAnsweredYesUnhidesOnlyTheSelectedEntry) {
     EXPECT_EQ(Utf8(seen[0].Caption), "Confirm");
     EXPECT_EQ(Utf8(seen[0].Text), "确定取消路径[C:\\My Files\\a.txt]的隐藏吗");
     EXPECT_TRUE(seen[0].HasYes && seen[0].HasNo);
-    EXPECT_TRUE(seen[0].HasIcon);
+    EXPECT_EQ(seen[0].Icon, QuestionIcon()) << "not the question icon";
     EXPECT_EQ(seen[0].DefaultButton, IDYES);
     EXPECT_TRUE(seen[0].ClosedByAnswer);
     EXPECT_EQ(Listed(), (TEntries{"C:\\My Files\\a.txt", "C:\\b"}));
@@ -181,15 +186,20 @@ TEST_F(HiddenFilesTest, WithNothingSelectedDeleteAndThePopupEntriesDoNothing) {
   CreateMainWindow();
   ShowFilesPage();
   Main->lstFiles->SetItemIndex(-1);
-
-  std::vector<TSeenQuestion> seen = PressDelete(TAnswer::Yes, {}, 1000);
   const auto& entries = Main->PopupMenu1->Items();
   ASSERT_EQ(entries.size(), 2u);
-  entries[0].OnClick();
-  entries[1].OnClick();
-  PumpFor(300);
 
-  EXPECT_TRUE(seen.empty()) << "a question was asked";
+  // Only the Delete pressed once an entry is selected asks its question.
+  std::vector<TSeenQuestion> seen = Answering(TAnswer::No, [&] {
+    PressChord({}, VK_DELETE);
+    entries[0].OnClick();
+    entries[1].OnClick();
+    Main->lstFiles->SetItemIndex(0);
+    PressChord({}, VK_DELETE);
+  });
+
+  ASSERT_EQ(seen.size(), 1u) << "questions asked";
+  EXPECT_EQ(Utf8(seen[0].Text), "确定取消路径[C:\\a]的隐藏吗");
   EXPECT_EQ(Listed(), (TEntries{"C:\\a"}));
   EXPECT_TRUE(Shell.Commands.empty());
   EXPECT_TRUE(Shell.Opened.empty());
@@ -219,15 +229,7 @@ TEST_F(HiddenFilesTest, UnhideEntryOfThePopupAsksLikeTheDeleteKey) {
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[1].Caption, "取消隐藏");
 
-  Boxes.reset();
-  std::vector<TSeenQuestion> seen;
-  {
-    TQuestionBoxWatcher watcher(TAnswer::Yes);
-    entries[1].OnClick();
-    PumpUntil([&] { return !watcher.Seen().empty(); }); // written down after it closed
-    seen = watcher.Seen();
-  }
-  Boxes = std::make_unique<TMessageBoxWatcher>();
+  std::vector<TSeenQuestion> seen = Answering(TAnswer::Yes, [&] { entries[1].OnClick(); });
 
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(Utf8(seen[0].Text), "确定取消路径[C:\\a]的隐藏吗");
@@ -327,7 +329,7 @@ private:
 class RealAttribTest : public HiddenFilesTest {
 protected:
   void CreateMainWindowWithTheRealShell() {
-    System = std::make_unique<TMainPlatform>(TMainPlatform{Windows, HotKeys, RealShell, Tray});
+    System = std::make_unique<TMainPlatform>(TMainPlatform{Windows, HotKeys, RealShell, Tray, PickerSystem});
     CreateMainWindow();
   }
 

@@ -48,10 +48,9 @@ TEST_F(HotKeysTest, ClearedSelfKeyHasNoIdWhileTheOthersWork) {
   EXPECT_EQ(Main->FHideSelfHotKeyId, 0);
   EXPECT_EQ(Main->Label2->Caption(), "无快捷键来显示/还原自己");
   PressChord({VK_MENU}, 'X');
-  PumpFor(200);
-  EXPECT_TRUE(MainVisible()) << "a cleared key still hid the main window";
   PressChord({VK_MENU}, 'H');
-  EXPECT_TRUE(PumpUntil([&] { return !Visible(checked); }));
+  ASSERT_TRUE(PumpUntil([&] { return !Visible(checked); })) << "Alt+H did not hide the window";
+  EXPECT_TRUE(MainVisible()) << "a cleared key still hid the main window";
 }
 
 TEST_F(HotKeysTest, TwoGlobalKeysWithOneTextShareAnIdAndTheFirstTakesThePress) {
@@ -68,7 +67,8 @@ TEST_F(HotKeysTest, TwoGlobalKeysWithOneTextShareAnIdAndTheFirstTakesThePress) {
   PressChord({VK_CONTROL}, 'K');
   EXPECT_TRUE(PumpUntil([&] { return !Visible(checked); }));
   PressChord({VK_CONTROL}, 'K');
-  PumpFor(200);
+  PressChord({VK_MENU}, 'X');
+  ASSERT_TRUE(PumpUntil([&] { return !MainVisible(); })) << "Alt+X did not hide the main window";
   EXPECT_FALSE(Visible(checked)) << "the restore key took a press of the shared id";
 }
 

@@ -11,39 +11,6 @@
 namespace kvtest {
 namespace {
 
-// --- steps run from inside a message loop -------------------------------------------
-
-struct TPendingStep {
-  std::function<bool()> Ready;
-  std::function<void()> Steps;
-};
-
-std::map<UINT_PTR, TPendingStep> PendingSteps;
-
-void CALLBACK RunStepWhenReady(HWND, UINT, UINT_PTR timer, DWORD) {
-  auto found = PendingSteps.find(timer);
-  if (found == PendingSteps.end() || !found->second.Ready())
-    return;
-  ::KillTimer(nullptr, timer);
-  TPendingStep step = std::move(found->second);
-  PendingSteps.erase(found);
-  step.Steps();
-}
-
-// Runs the steps once the condition holds, from whatever loop of this thread dispatches
-// then. A modal window that the condition finds is open holds its loop on the stack, so
-// the steps run inside that loop (or one nested in it).
-void WhenTrue(std::function<bool()> ready, std::function<void()> steps) {
-  UINT_PTR timer = ::SetTimer(nullptr, 0, 20, RunStepWhenReady);
-  PendingSteps[timer] = TPendingStep{std::move(ready), std::move(steps)};
-}
-
-void ForgetPendingSteps() {
-  for (auto& [timer, step] : PendingSteps)
-    ::KillTimer(nullptr, timer);
-  PendingSteps.clear();
-}
-
 // Closes whatever this process still shows over the main window once the time is up,
 // so that a test whose steps went wrong fails instead of hanging.
 class TStallGuard {
@@ -57,11 +24,10 @@ public:
 
 private:
   void Watch() {
-    DWORD start = ::GetTickCount();
-    while (!FStop) {
-      ::Sleep(50);
-      if (::GetTickCount() - start < 15000)
-        continue;
+    auto stopped = [this] { return FStop.load(); };
+    if (WaitUntil(stopped, 15000))
+      return;
+    do {
       for (HWND window = ::GetTopWindow(nullptr); window;
            window = ::GetWindow(window, GW_HWNDNEXT)) {
         DWORD process = 0;
@@ -72,7 +38,7 @@ private:
           ::PostMessageW(window, WM_CLOSE, 0, 0);
         }
       }
-    }
+    } while (!WaitUntil(stopped, 200)); // until stopped, the closing goes on
   }
   HWND FMain;
   std::atomic<bool> FStop{false};
@@ -110,15 +76,6 @@ private:
 
 // --- what the tests look at ---------------------------------------------------------------
 
-// The message box's text: its static control that is no icon.
-std::string BoxText(HWND box) {
-  for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-    if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON &&
-        !WindowText(child).empty() && ::GetDlgCtrlID(child) == 0xFFFF)
-      return Utf8(WindowText(child));
-  return {};
-}
-
 // What a message box showed while it was open, and where it belonged.
 struct TBoxSeen {
   HWND Box = nullptr;
@@ -127,7 +84,7 @@ struct TBoxSeen {
 };
 
 TBoxSeen Look(HWND box) {
-  return TBoxSeen{box, ::GetWindow(box, GW_OWNER), BoxText(box)};
+  return TBoxSeen{box, ::GetWindow(box, GW_OWNER), Utf8(LookAtBox(box).Text)};
 }
 
 // The state the modal window should be in once a box over it is answered.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "WinTestSupport.h"
+#include "hotkeys/GlobalHotKeys.h"
 #include "hotkeys/Unit2.h"
 #include "platform/win32/Win32Platform.h"
 #include "settings/uIniFileMgr.h"
@@ -38,9 +39,9 @@ struct TRow {
 };
 
 const TRow Rows[] = {
-    {"row 1", &TFrmHelp::edtHideSelf, "HideAllHelp", "HideAllWord"},
-    {"row 2", &TFrmHelp::edtHide, "HideHelp", "HideWord"},
-    {"row 3", &TFrmHelp::edtShow, "ShowHelp", "ShowWord"},
+    {"row 1", &TFrmHelp::edtHideSelf, HideSelfHotKey.ModifierSetting, HideSelfHotKey.KeySetting},
+    {"row 2", &TFrmHelp::edtHide, HideHotKey.ModifierSetting, HideHotKey.KeySetting},
+    {"row 3", &TFrmHelp::edtShow, ShowHotKey.ModifierSetting, ShowHotKey.KeySetting},
 };
 
 TEdit& EditOf(TFrmHelp& dialog, const TRow& row) {
@@ -72,15 +73,13 @@ protected:
         << "CreateDirectoryA(" << FFolder << ") failed, error " << ::GetLastError();
     FSettingsFile = FFolder + "System.ini";
     FStore = std::make_unique<TIniFileMgr>(FProfile, FSettingsFile);
-    FFormerStore = IniFileMgr;
-    IniFileMgr = FStore.get();
     FOwner = std::make_unique<TOwnerForm>();
     FOwner->Show();
   }
 
   void RemoveSettings() {
+    kvtest::ForgetPendingSteps();
     FOwner.reset();
-    IniFileMgr = FFormerStore;
     ::DeleteFileA(FSettingsFile.c_str());
     ::RemoveDirectoryA(FFolder.c_str());
   }
@@ -99,7 +98,7 @@ protected:
 
   // Made as the main window makes it; the caller shows it.
   std::unique_ptr<TFrmHelp> MakeDialog() {
-    auto dialog = std::make_unique<TFrmHelp>(*FOwner);
+    auto dialog = std::make_unique<TFrmHelp>(*FOwner, *FStore);
     dialog->InitHotKeyBoxes();
     return dialog;
   }
@@ -125,7 +124,6 @@ protected:
   std::string FFolder;
   std::string FSettingsFile;
   std::unique_ptr<TIniFileMgr> FStore;
-  TIniFileMgr* FFormerStore = nullptr;
   std::unique_ptr<TOwnerForm> FOwner;
 };
 
@@ -164,7 +162,9 @@ TEST_F(SettingsDialogTest, FocusIsInTheFirstEditWhenOpenedAndTabOrderFollowsTheR
   HWND first = dialog->edtHideSelf->Handle();
   EXPECT_TRUE(kvtest::PumpUntil([&] { return ::GetFocus() == first; }))
       << "focus: got " << ::GetFocus() << ", expected edtHideSelf " << first;
-  kvtest::PumpFor(200);
+  // Keys typed now still reach the first edit: the focus stayed there.
+  kvtest::PressChord({VK_CONTROL}, '7');
+  EXPECT_EQ(Stored(HideSelfHotKey.KeySetting), "55") << "the chord did not reach edtHideSelf";
   EXPECT_EQ(::GetFocus(), first) << "the focus left edtHideSelf after the dialog opened";
 
   // The order in which the dialog manager steps through the controls.
@@ -351,7 +351,7 @@ TEST_F(SettingsDialogTest, RefusedWriteIsShownAndTheDialogGoesOn) {
     std::string expected = "Unable to write to " + FSettingsFile + ".";
     EXPECT_EQ(kvtest::Utf8(box.Text), expected)
         << "got \"" << kvtest::Utf8(box.Text) << "\", expected \"" << expected << "\"";
-    EXPECT_TRUE(box.StopIcon) << "the failure box has no stop icon";
+    EXPECT_EQ(box.Icon, kvtest::StopIcon()) << "the failure box shows no stop icon";
   }
   ::CloseHandle(held);
 
@@ -372,16 +372,6 @@ TEST_F(SettingsDialogTest, RefusedWriteIsShownAndTheDialogGoesOn) {
 // A result that neither way of closing gives: the loop was ended by the time limit.
 constexpr int NeverClosed = -1;
 
-std::function<void()> PendingSteps;
-
-void CALLBACK RunPendingSteps(HWND, UINT, UINT_PTR timer, DWORD) {
-  ::KillTimer(nullptr, timer);
-  auto steps = std::move(PendingSteps);
-  PendingSteps = nullptr;
-  if (steps)
-    steps();
-}
-
 TFrmHelp* DialogToEnd = nullptr;
 
 void CALLBACK EndTheLoop(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -393,15 +383,14 @@ void CALLBACK EndTheLoop(HWND, UINT, UINT_PTR timer, DWORD) {
 // Runs the steps from inside the dialog's modal loop; a loop that they do not end
 // is ended after a bounded time with NeverClosed.
 int ShowModalWith(TFrmHelp& dialog, std::function<void()> steps) {
-  PendingSteps = std::move(steps);
   DialogToEnd = &dialog;
-  UINT_PTR start = ::SetTimer(nullptr, 0, 50, RunPendingSteps);
+  HWND window = dialog.Handle();
+  kvtest::WhenTrue([window] { return ::GetForegroundWindow() == window; }, std::move(steps));
   UINT_PTR limit = ::SetTimer(nullptr, 0, 20000, EndTheLoop);
   int result = dialog.ShowModal();
-  ::KillTimer(nullptr, start);
   ::KillTimer(nullptr, limit);
+  kvtest::ForgetPendingSteps();
   DialogToEnd = nullptr;
-  PendingSteps = nullptr;
   return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include "DrawnPixels.h"
 #include "WinTestSupport.h"
+#include "hotkeys/EditHotKeyBox.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/ListView.h"
@@ -64,7 +65,7 @@ TEST_F(ToolkitTest, ListViewRowCheckFollowsARealClickOnItsBox) {
     TListItem* row = list.GetItemAt(x, y);
     seenInHandler.push_back(row && row->Checked());
   };
-  kvtest::PumpFor(50);
+  ASSERT_TRUE(kvtest::WaitUntilDrawn(list.Handle()));
   RECT row = first->DisplayRect();
   int boxX = row.left + 8, boxY = (row.top + row.bottom) / 2;
 
@@ -83,7 +84,7 @@ TEST_F(ToolkitTest, ListViewRowCheckFollowsARealClickOnItsBox) {
 TEST_F(ToolkitTest, ListViewShowsRowsAddedWithDrawingSuspendedOnceItResumes) {
   TListView list(*Form, 0, 0, 300, 110, {{"选择", 40}, {"名称", 200}});
   TListView witness(*Form, 0, 120, 300, 110, {{"选择", 40}, {"名称", 200}});
-  kvtest::PumpFor(50);
+  ASSERT_TRUE(kvtest::WaitUntilDrawn(list.Handle()) && kvtest::WaitUntilDrawn(witness.Handle()));
   std::vector<TListItem*> rows;
   {
     TDrawingSuspended suspended(list);
@@ -119,7 +120,7 @@ TEST_F(ToolkitTest, ListViewShowsRowsAddedWithDrawingSuspendedOnceItResumes) {
 TEST_F(ToolkitTest, DrawingResumesAtTheLastResumeAndLeavesAHiddenControlHidden) {
   TListView list(*Form, 0, 0, 300, 110, {{"选择", 40}, {"名称", 200}});
   TListView witness(*Form, 0, 115, 300, 90, {{"选择", 40}, {"名称", 200}});
-  kvtest::PumpFor(50);
+  ASSERT_TRUE(kvtest::WaitUntilDrawn(list.Handle()) && kvtest::WaitUntilDrawn(witness.Handle()));
   list.SuspendDrawing();
   list.SuspendDrawing();
   TListItem* row = list.Add();
@@ -201,7 +202,7 @@ TEST_F(ToolkitTest, FailureInAStandardControlsHandlerIsShownAndTheControlWorksOn
   ASSERT_TRUE(kvtest::PumpUntil([&] { return boxes.Seen().size() == 1; }))
       << "boxes seen: " << boxes.Seen().size();
   EXPECT_EQ(boxes.Seen()[0].Text, L"key failed.");
-  EXPECT_TRUE(boxes.Seen()[0].StopIcon);
+  EXPECT_EQ(boxes.Seen()[0].Icon, kvtest::StopIcon()) << "not the stop icon";
   EXPECT_EQ(keys, (std::vector<std::uint16_t>{'F', 'G'}));
   EXPECT_EQ(edit.TextW(), L"still an edit");
 }
@@ -221,7 +222,7 @@ TEST_F(ToolkitTest, SpeedButtonClickLeavesTheFocusWhereItWas) {
 
 TEST_F(ToolkitTest, EditWithACaptureBoxShowsTheHotKeyOfRealPresses) {
   TEdit edit(*Form, 10, 10, 120, 21);
-  THotKeyBox box(edit, ShowMessage);
+  TEditHotKeyBox box(edit, ShowMessage);
   std::vector<std::string> reported;
   box.FOnAssigned = [&](const std::string& text, std::uint16_t, std::uint16_t) {
     reported.push_back(text);
@@ -234,8 +235,7 @@ TEST_F(ToolkitTest, EditWithACaptureBoxShowsTheHotKeyOfRealPresses) {
   kvtest::KeyUp('X');
   ASSERT_TRUE(kvtest::PumpUntil([&] { return edit.GetText() == "Alt + X"; }))
       << "the edit shows \"" << edit.GetText() << "\"";
-  kvtest::KeyUp(VK_MENU);
-  kvtest::PumpFor(100);
+  kvtest::KeyUp(VK_MENU); // returns once the edit has had every key
   EXPECT_EQ(edit.GetText(), "Alt + X") << "a character reached the edit";
   EXPECT_EQ(reported, std::vector<std::string>{"Alt + X"});
   EXPECT_EQ(edit.Tag, AltKeyCode);
@@ -271,7 +271,7 @@ TEST_F(ToolkitTest, UncaughtFailureBoxAddsAFullStopAfterHigherLastCharacters) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(seen[i].Text, cases[i].Shown) << "message " << i;
     EXPECT_EQ(seen[i].Caption, L"Kestrovane") << "message " << i;
-    EXPECT_TRUE(seen[i].StopIcon) << "message " << i;
+    EXPECT_EQ(seen[i].Icon, kvtest::StopIcon()) << "message " << i << ": not the stop icon";
   }
   EXPECT_TRUE(::IsWindow(Form->Handle())) << "the failure ended the form";
 }

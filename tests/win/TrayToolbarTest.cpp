@@ -277,7 +277,6 @@ TEST_F(TrayPageTest, APressOnTheTextAppliesTheRowsCheckAndOtherButtonsDoNothing)
   for (TButton button : {TButton::Right, TButton::Middle}) {
     ASSERT_TRUE(PressRow(201, 100, button)) << "the pointer never settled";
     ::SendMessageW(::GetForegroundWindow(), WM_CANCELMODE, 0, 0);
-    PumpFor(50);
     EXPECT_FALSE(Fixture.IsHidden(201));
     EXPECT_FALSE(IconOf(201)->FChecked);
   }

@@ -154,12 +154,16 @@ TEST_F(WindowsPageTest, RightAndMiddlePressesDoNothing) {
       POINT at = RowPoint(row, x);
       ASSERT_TRUE(Click(Main->lstWindowName->Handle(), at.x, at.y, button)) << "the pointer never settled";
       ::SendMessageW(::GetForegroundWindow(), WM_CANCELMODE, 0, 0);
-      PumpFor(50);
       EXPECT_EQ(Main->FCurrentWindow, nullptr) << "x = " << x;
       EXPECT_FALSE(Main->edtBossKey->Visible()) << "x = " << x;
       EXPECT_FALSE(static_cast<TWindow*>(row->Data)->FChecked) << "x = " << x;
     }
   }
+  // A left press after them acts: the presses before it were taken and did nothing.
+  POINT cell = RowPoint(row, 60);
+  ASSERT_TRUE(Click(Main->lstWindowName->Handle(), cell.x, cell.y)) << "the pointer never settled";
+  EXPECT_EQ(Main->FCurrentWindow, row->Data);
+  EXPECT_TRUE(Main->edtBossKey->Visible());
 }
 
 TEST_F(WindowsPageTest, PressBelowTheLastRowKeepsTheCurrentRow) {
