@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ public:
     unsigned Modifiers;
     unsigned Key;
     bool operator==(const TCall&) const = default;
+    friend void PrintTo(const TCall& call, std::ostream* out) {
+      *out << (call.Register ? "Register(" : "Unregister(") << call.Id;
+      if (call.Register)
+        *out << ", " << call.Modifiers << ", " << call.Key;
+      *out << ")";
+    }
   };
   std::uint16_t AddGlobalAtom(const std::string& name) override { return FReal.AddGlobalAtom(name); }
   void DeleteGlobalAtom(std::uint16_t atom) override { FReal.DeleteGlobalAtom(atom); }

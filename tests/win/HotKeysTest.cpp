@@ -1,6 +1,7 @@
 // Global hot keys: real registrations, keys injected as a user presses them.
 
 #include "MainWindowFixture.h"
+#include "hotkeys/Unit2.h"
 
 namespace kvtest {
 namespace {
@@ -116,6 +117,110 @@ TEST_F(HotKeysTest, WhileTheEditorIsOpenEveryKeyOnlyReportsItIsInUse) {
   EXPECT_TRUE(MainVisible());
   EXPECT_EQ(static_cast<TWindow*>(row->Data)->FHotKeyText, "");
 }
+
+using TCall = TRecordingHotKeys::TCall;
+
+TCall Registered(int id, unsigned modifiers, unsigned key) {
+  return {true, id, modifiers, key};
+}
+TCall Unregistered(int id) {
+  return {false, id, 0, 0};
+}
+
+TEST_F(HotKeysTest, StartRegistersTheThreeStoredKeysInTheirOrder) {
+  WriteSetting("HideHelp", "17");
+  WriteSetting("HideWord", "75");
+  CreateMainWindow();
+
+  // Each id field is replaced: unregistered first, also while it is still 0.
+  EXPECT_EQ(HotKeys.Calls, (std::vector<TCall>{
+                               Unregistered(0), Registered(Main->FHideSelfHotKeyId, MOD_ALT, 'X'),
+                               Unregistered(0), Registered(Main->FHideHotKeyId, MOD_CONTROL, 'K'),
+                               Unregistered(0), Registered(Main->FShowHotKeyId, MOD_ALT, 'R')}));
+  EXPECT_NE(Main->FHideSelfHotKeyId, 0);
+  EXPECT_NE(Main->FHideSelfHotKeyId, Main->FHideHotKeyId);
+  EXPECT_NE(Main->FHideHotKeyId, Main->FShowHotKeyId);
+}
+
+// A global key registered again: its modifier flags and key; no key for none.
+struct TKey {
+  unsigned Modifiers;
+  unsigned Key;
+};
+
+// What is changed in the dialog, how it is closed, and the three keys registered after.
+struct TDialogCase {
+  const char* Name;
+  std::function<void(TFrmHelp&)> Change;
+  std::function<void(TFrmHelp&)> Close;
+  TKey Keys[3];
+};
+
+void PrintTo(const TDialogCase& test, std::ostream* out) {
+  *out << test.Name;
+}
+
+void Type(TEdit& edit, const std::vector<WORD>& modifiers, WORD key) {
+  edit.SetFocus();
+  PumpUntil([&] { return edit.Focused(); });
+  PressChord(modifiers, key);
+}
+
+const TDialogCase DialogCases[] = {
+    {"Ctrl7InRow1ClosedWithOk",
+     [](TFrmHelp& dialog) { Type(*dialog.edtHideSelf, {VK_CONTROL}, '7'); },
+     [](TFrmHelp& dialog) { Click(dialog.Button1->Handle(), 37, 12); },
+     {{MOD_CONTROL, '7'}, {MOD_ALT, 'H'}, {MOD_ALT, 'R'}}},
+    {"Row2ClearedClosedWithTheCloseBox",
+     [](TFrmHelp& dialog) { Type(*dialog.edtHide, {}, VK_BACK); },
+     [](TFrmHelp& dialog) { ::PostMessageW(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); },
+     {{MOD_ALT, 'X'}, {0, 0}, {MOD_ALT, 'R'}}},
+};
+
+class SettingsButtonTest : public HotKeysTest, public ::testing::WithParamInterface<TDialogCase> {};
+
+// Whatever the dialog's result, the three keys are registered again from the store once
+// it has closed, and not while it is open.
+TEST_P(SettingsButtonTest, RegistersTheThreeKeysAgainOnceTheDialogHasClosed) {
+  CreateMainWindow();
+  const std::uint16_t before[] = {Main->FHideSelfHotKeyId, Main->FHideHotKeyId,
+                                  Main->FShowHotKeyId};
+  const std::size_t mark = HotKeys.Calls.size();
+  std::size_t callsWhileOpen = 0;
+  bool ranInside = false;
+  WhenTrue(
+      [&] {
+        auto* dialog = dynamic_cast<TFrmHelp*>(TControl::FromHandle(::GetForegroundWindow()));
+        return dialog != nullptr;
+      },
+      [&] {
+        auto& dialog = dynamic_cast<TFrmHelp&>(*TControl::FromHandle(::GetForegroundWindow()));
+        GetParam().Change(dialog);
+        callsWhileOpen = HotKeys.Calls.size() - mark;
+        ranInside = true;
+        GetParam().Close(dialog);
+      });
+
+  Main->SpeedButton4Click();
+
+  ASSERT_TRUE(ranInside) << "the dialog never came to the front";
+  EXPECT_EQ(callsWhileOpen, 0u) << "keys were registered while the dialog was open";
+  const std::uint16_t after[] = {Main->FHideSelfHotKeyId, Main->FHideHotKeyId,
+                                 Main->FShowHotKeyId};
+  std::vector<TCall> expected;
+  for (int i = 0; i < 3; ++i) {
+    const TKey& key = GetParam().Keys[i];
+    expected.push_back(Unregistered(before[i]));
+    if (key.Key != 0)
+      expected.push_back(Registered(after[i], key.Modifiers, key.Key));
+    else
+      EXPECT_EQ(after[i], 0) << "key " << i << " was cleared but has an id";
+  }
+  EXPECT_EQ(HotKeyCallsSince(mark), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closed, SettingsButtonTest, ::testing::ValuesIn(DialogCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace kvtest
