@@ -140,9 +140,10 @@ TEST(FilePickerPlacementTest, RightOfTheMainWindowWhenItFitsElseShiftedLeftByThe
   const TPlacementCase cases[] = {
       {"room to spare", 1280, 100, 223, 271, 323},
       {"right edge exactly on the screen's edge", 1280, 100, 223, 957, 323},
-      {"one pixel too wide", 1280, 100, 223, 958, 100 - 223},
-      {"main window near the left edge lies past it", 1024, 10, 223, 900, 10 - 223},
-      {"main window at the right edge", 1024, 801, 223, 271, 801 - 223},
+      {"one pixel too wide", 1280, 100, 223, 958, -123},
+      {"main window near the left edge lies past it", 1024, 10, 223, 900, -213},
+      {"main window at the right edge", 1024, 801, 223, 271, 578},
+      {"a main window of another width", 1024, 700, 300, 271, 400},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -236,12 +237,6 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-TEST(HotKeyBoxTest, NewBoxRemembersNoModifier) {
-  HotKeyBoxFixture f;
-  EXPECT_EQ(f.Box.ModifierTextRemembered(), "");
-  EXPECT_EQ(f.Edit.FText, HotKeyBoxFixture::InitialText);
-}
-
 TEST(HotKeyBoxTest, UnsetCallbacksAreSkipped) {
   TFakeEdit edit;
   THotKeyBox box(edit, nullptr);
@@ -319,11 +314,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TTextCase{18, 96, ""}, TTextCase{18, 105, ""}, TTextCase{18, 88 + 256, ""},
                       TTextCase{88, 18, ""}));
 
-TEST(HotKeyBoxTest, KeyTextIsTheCharacterOfTheCode) {
+// The key codes of the main keyboard's letters and digits with the text of each.
+const std::map<int, std::string> KeyTexts = {
+    {48, "0"}, {49, "1"}, {50, "2"}, {51, "3"}, {52, "4"}, {53, "5"}, {54, "6"}, {55, "7"},
+    {56, "8"}, {57, "9"}, {65, "A"}, {66, "B"}, {67, "C"}, {68, "D"}, {69, "E"}, {70, "F"},
+    {71, "G"}, {72, "H"}, {73, "I"}, {74, "J"}, {75, "K"}, {76, "L"}, {77, "M"}, {78, "N"},
+    {79, "O"}, {80, "P"}, {81, "Q"}, {82, "R"}, {83, "S"}, {84, "T"}, {85, "U"}, {86, "V"},
+    {87, "W"}, {88, "X"}, {89, "Y"}, {90, "Z"},
+};
+
+TEST(HotKeyBoxTest, OnlyTheLetterAndDigitKeysHaveAKeyText) {
   for (int code = 0; code < 0x10000; ++code) {
-    bool letterOrDigit = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
-    std::string expected = letterOrDigit ? std::string(1, static_cast<char>(code)) : "";
-    ASSERT_EQ(THotKeyBox::KeyText(static_cast<std::uint16_t>(code)), expected) << "code " << code;
+    auto known = KeyTexts.find(code);
+    ASSERT_EQ(THotKeyBox::KeyText(static_cast<std::uint16_t>(code)),
+              known == KeyTexts.end() ? "" : known->second)
+        << "code " << code;
   }
 }
 

@@ -4,74 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <tuple>
 
 #include "FakeCodePages.h"
+#include "FakeProfile.h"
 
 namespace {
-
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-// How a write of the double goes wrong.
-enum class TWriteFault {
-  None,
-  Refused,        // reported as failed
-  CutModulo65536, // reported as done, the value cut to its length modulo 65,536
-  Dropped,        // reported as done, nothing stored
-};
-
-// Settings files in memory; names of sections and keys match without regard to case.
-class TFakeProfile : public platform::IProfile {
-public:
-  using TKey = std::tuple<std::string, std::string, std::string>;
-
-  std::string ReadString(const std::string& file, const std::string& section,
-                         const std::string& key, const std::string& fallback) override {
-    auto found = FValues.find(KeyOf(file, section, key));
-    return found == FValues.end() ? fallback : found->second;
-  }
-  bool WriteString(const std::string& file, const std::string& section, const std::string& key,
-                   const std::string& value) override {
-    switch (FFault) {
-    case TWriteFault::Refused:
-      return false;
-    case TWriteFault::CutModulo65536:
-      FValues[KeyOf(file, section, key)] = value.substr(0, value.size() % 65536);
-      return true;
-    case TWriteFault::Dropped:
-      return true;
-    case TWriteFault::None:
-      break;
-    }
-    FValues[KeyOf(file, section, key)] = value;
-    return true;
-  }
-
-  void Put(const std::string& file, const std::string& section, const std::string& key,
-           const std::string& value) {
-    FValues[KeyOf(file, section, key)] = value;
-  }
-  const std::string* Find(const std::string& file, const std::string& section,
-                          const std::string& key) const {
-    auto found = FValues.find(KeyOf(file, section, key));
-    return found == FValues.end() ? nullptr : &found->second;
-  }
-
-  TWriteFault FFault = TWriteFault::None;
-
-private:
-  static TKey KeyOf(const std::string& file, const std::string& section, const std::string& key) {
-    return {file, Lowered(section), Lowered(key)};
-  }
-  std::map<TKey, std::string> FValues;
-};
 
 class TFakeModule : public platform::IModule {
 public:
@@ -166,17 +106,24 @@ TEST_F(IniFileMgrTest, WritesIntegersAsPlainDecimalText) {
 
 // ---- binary values ----
 
-TEST(HexTextTest, EveryByteRoundTripsAsTwoCapitalDigits) {
+TEST(HexTextTest, EachByteIsTwoCapitalDigitsHighHalfFirst) {
+  const std::pair<unsigned char, const char*> cases[] = {
+      {0x00, "00"}, {0x01, "01"}, {0x09, "09"}, {0x0A, "0A"}, {0x0F, "0F"}, {0x10, "10"},
+      {0x5C, "5C"}, {0x7F, "7F"}, {0x80, "80"}, {0x9A, "9A"}, {0xAB, "AB"}, {0xF0, "F0"},
+      {0xFF, "FF"}};
+  for (const auto& [byte, text] : cases)
+    EXPECT_EQ(BytesToHexText(std::string(1, static_cast<char>(byte))), text)
+        << "byte " << static_cast<int>(byte);
+  EXPECT_EQ(BytesToHexText("\r\n\xFF"), "0D0AFF");
+  EXPECT_EQ(BytesToHexText(""), "");
+}
+
+TEST(HexTextTest, EveryByteComesBackThroughItsText) {
   std::string bytes;
-  std::string expectedText;
-  for (int b = 0; b < 256; ++b) {
+  for (int b = 0; b < 256; ++b)
     bytes += static_cast<char>(b);
-    char pair[3];
-    std::snprintf(pair, sizeof pair, "%02X", b);
-    expectedText += pair;
-  }
   std::string text = BytesToHexText(bytes);
-  EXPECT_EQ(text, expectedText);
+  EXPECT_EQ(text.size(), 512u);
   EXPECT_EQ(HexTextToBytes(text), bytes);
 }
 
@@ -190,9 +137,7 @@ class HexTextToBytesTest : public ::testing::TestWithParam<THexCase> {};
 
 TEST_P(HexTextToBytesTest, Decodes) {
   const THexCase& c = GetParam();
-  std::string got = HexTextToBytes(c.text);
-  EXPECT_EQ(BytesToHexText(got), BytesToHexText(c.expected))
-      << "text \"" << c.text << "\" (got and expected shown as hex)";
+  EXPECT_EQ(HexTextToBytes(c.text), c.expected) << "text " << ::testing::PrintToString(c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

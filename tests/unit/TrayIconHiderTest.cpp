@@ -148,6 +148,21 @@ TEST_F(TrayIconListTest, ShownButtonsAreListedInToolbarOrderAndHiddenOnesAreNot)
   EXPECT_TRUE(Shell.IsHidden(102)) << "reading changed a hidden button";
 }
 
+TEST_F(TrayIconListTest, ANewIconIsItsButtonOnThisToolbarUnchecked) {
+  Shell.Buttons = {{101, "Volume"}, {-7, "Network"}};
+
+  Refreshed();
+
+  ASSERT_EQ(List->Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const TTrayIcon& icon = *List->GetItem(i);
+    EXPECT_EQ(icon.FToolbar, Toolbar) << "icon " << i;
+    EXPECT_FALSE(icon.FChecked) << "icon " << i;
+  }
+  EXPECT_THAT(Ids(), ElementsAre(101, -7));
+  EXPECT_THAT(Captions(), ElementsAre("Volume", "Network"));
+}
+
 TEST_F(TrayIconListTest, AReadUsesOneProcessHandleAndOneBlockAndReleasesBoth) {
   Shell.Buttons = {{1, "a"}, {2, "b"}, {3, "c"}};
 
@@ -520,14 +535,6 @@ protected:
     Icon.FCommandId = 7;
   }
 };
-
-TEST_F(TrayIconTest, CreateStartsWithIdZeroEmptyTextUnchecked) {
-  TTrayIcon fresh(Shell, Toolbar);
-  EXPECT_EQ(fresh.FToolbar, Toolbar);
-  EXPECT_EQ(fresh.FCommandId, 0);
-  EXPECT_EQ(fresh.FCaption, "");
-  EXPECT_FALSE(fresh.FChecked);
-}
 
 TEST_F(TrayIconTest, AButtonInTheWantedStateCostsOneQuery) {
   for (bool hidden : {true, false}) {
