@@ -309,6 +309,15 @@ TFixtureWindow::~TFixtureWindow() {
     ::DestroyWindow(FHandle);
 }
 
+TFileHeldOpen::TFileHeldOpen(const std::string& path) {
+  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    FError = ::GetLastError();
+  else
+    FFile.Reset(file);
+}
+
 // --- message boxes -------------------------------------------------------------------------
 
 std::wstring WindowText(HWND window) {

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Holders.h"
+
 namespace kvtest {
 
 // Dispatches this thread's messages as the program's loops do (a message box's through
@@ -60,6 +62,20 @@ public:
 
 private:
   HWND FHandle;
+};
+
+// A file held open without sharing, so that the profile functions cannot write it,
+// until the holder goes or lets it go.
+class TFileHeldOpen {
+public:
+  explicit TFileHeldOpen(const std::string& path);
+  bool Held() const { return static_cast<bool>(FFile); }
+  DWORD Error() const { return FError; } // why it could not be held
+  void Release() { FFile.Reset(); }
+
+private:
+  platform::TKernelHandle FFile;
+  DWORD FError = 0;
 };
 
 // What a message box showed.

@@ -191,10 +191,8 @@ protected:
 // --- a box raised inside a modal loop -------------------------------------------------
 
 TEST_F(ModalityTest, RefusedWriteInTheDialogBelongsToItAndGivesTheFocusBack) {
-  // A file held open without sharing refuses the profile write.
-  HANDLE held = ::CreateFileA((Folder.Path() + "System.ini").c_str(), GENERIC_READ | GENERIC_WRITE,
-                              0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE) << "CreateFileA failed, error " << ::GetLastError();
+  TFileHeldOpen held(Folder.Path() + "System.ini");
+  ASSERT_TRUE(held.Held()) << "CreateFileA failed, error " << held.Error();
   HWND dialog = nullptr;
   TBoxSeen box;
   TAfterBox after;
@@ -208,7 +206,7 @@ TEST_F(ModalityTest, RefusedWriteInTheDialogBelongsToItAndGivesTheFocusBack) {
              ::PostMessageW(dialog, WM_CLOSE, 0, 0);
            });
   Main->SpeedButton4Click();
-  ::CloseHandle(held);
+  held.Release();
 
   EXPECT_EQ(box.Text, "Unable to write to " + Folder.Path() + "System.ini.");
   ExpectAnsweredOver(dialog, box, after);

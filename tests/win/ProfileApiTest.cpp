@@ -1,6 +1,7 @@
 // The settings store over the real profile functions, in a fresh folder per test.
 #include "platform/win32/Win32Platform.h"
 
+#include "WinTestSupport.h"
 #include "settings/uIniFileMgr.h"
 
 #include <gtest/gtest.h>
@@ -202,12 +203,10 @@ TEST_F(ProfileApiTest, WriteToMissingFolderIsRefused) {
 }
 
 TEST_F(ProfileApiTest, WriteToFileHeldOpenIsRefused) {
-  HANDLE held = ::CreateFileA(FSettingsFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE) << "CreateFileA failed, error " << ::GetLastError();
+  kvtest::TFileHeldOpen held(FSettingsFile);
+  ASSERT_TRUE(held.Held()) << "CreateFileA failed, error " << held.Error();
   ExpectRefused(FSettingsFile,
                 [](TIniFileMgr& store) { store.WriteInteger("system", "HideWord", 88); });
-  ::CloseHandle(held);
 }
 
 } // namespace

@@ -336,10 +336,8 @@ TEST_F(SettingsDialogTest, BackspaceEmptiesTheEditAndStoresNoHotKeyAtOnce) {
 }
 
 TEST_F(SettingsDialogTest, RefusedWriteIsShownAndTheDialogGoesOn) {
-  // A file held open without sharing refuses the profile write.
-  HANDLE held = ::CreateFileA(FSettingsFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE) << "CreateFileA failed, error " << ::GetLastError();
+  kvtest::TFileHeldOpen held(FSettingsFile);
+  ASSERT_TRUE(held.Held()) << "CreateFileA failed, error " << held.Error();
   auto dialog = ShowDialog();
   TEdit& edit = *dialog->edtHideSelf;
   {
@@ -353,7 +351,7 @@ TEST_F(SettingsDialogTest, RefusedWriteIsShownAndTheDialogGoesOn) {
         << "got \"" << kvtest::Utf8(box.Text) << "\", expected \"" << expected << "\"";
     EXPECT_EQ(box.Icon, kvtest::StopIcon()) << "the failure box shows no stop icon";
   }
-  ::CloseHandle(held);
+  held.Release();
 
   EXPECT_TRUE(::IsWindowVisible(dialog->Handle())) << "the dialog closed on the failure";
   EXPECT_EQ(edit.GetText(), "Ctrl + 7") << "got \"" << edit.GetText() << "\"";

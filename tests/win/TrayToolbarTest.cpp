@@ -55,7 +55,7 @@ public:
       return;
     }
     ::CloseHandle(info.hThread);
-    FProcess = info.hProcess;
+    FProcess.Reset(info.hProcess);
     FId = info.dwProcessId;
     if (!PumpUntil([this] { return (FToolbar = FindFixtureToolbar(FId)) != nullptr; },
                    FixtureStartMs))
@@ -66,10 +66,9 @@ public:
       return;
     if (HWND taskbar = ::GetAncestor(FToolbar, GA_ROOT))
       ::PostMessageW(taskbar, WM_CLOSE, 0, 0);
-    if (::WaitForSingleObject(FProcess, FixtureEndMs) != WAIT_OBJECT_0)
-      ::TerminateProcess(FProcess, 1);
-    ::WaitForSingleObject(FProcess, FixtureEndMs);
-    ::CloseHandle(FProcess);
+    if (::WaitForSingleObject(FProcess.Get(), FixtureEndMs) != WAIT_OBJECT_0)
+      ::TerminateProcess(FProcess.Get(), 1);
+    ::WaitForSingleObject(FProcess.Get(), FixtureEndMs);
   }
   TTrayFixtureProcess(const TTrayFixtureProcess&) = delete;
   TTrayFixtureProcess& operator=(const TTrayFixtureProcess&) = delete;
@@ -98,7 +97,7 @@ public:
   }
 
 private:
-  HANDLE FProcess = nullptr;
+  platform::TKernelHandle FProcess;
   DWORD FId = 0;
   HWND FToolbar = nullptr;
   std::string FError;
