@@ -36,6 +36,10 @@ void MainWindowFixture::SetUp() {
 
 void MainWindowFixture::TearDown() {
   ForgetPendingSteps();
+  if (Guard) {
+    EXPECT_FALSE(Guard->Rescued()) << "a modal window stayed open until the guard closed it";
+  }
+  Guard.reset();
   if (Main)
     Main->DoDestroy();
   Main.reset();
@@ -53,6 +57,7 @@ void MainWindowFixture::WriteSetting(const std::string& key, const std::string& 
 
 void MainWindowFixture::CreateMainWindow() {
   Main = std::make_unique<TFrmBrimsel>(*System, *Store);
+  Guard = std::make_unique<TStallGuard>(Main->Handle());
   Main->Show();
   ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == Main->Handle(); }))
       << "the main window never came to the front";

@@ -100,6 +100,7 @@ protected:
   std::unique_ptr<TMainPlatform> System;
   std::unique_ptr<TIniFileMgr> Store;
   std::unique_ptr<TFrmBrimsel> Main;
+  std::unique_ptr<TStallGuard> Guard; // from the main window's making on
 };
 
 } // namespace kvtest

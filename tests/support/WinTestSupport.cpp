@@ -279,6 +279,33 @@ void ForgetPendingSteps() {
   PendingSteps.clear();
 }
 
+// --- a bound on modal loops --------------------------------------------------------------
+
+TStallGuard::TStallGuard(HWND spared, int afterMs)
+    : FSpared(spared), FThread([this, afterMs] { Watch(afterMs); }) {}
+
+TStallGuard::~TStallGuard() {
+  FStop = true;
+  FThread.join();
+}
+
+void TStallGuard::Watch(int afterMs) {
+  auto stopped = [this] { return FStop.load(); };
+  if (WaitUntil(stopped, afterMs))
+    return;
+  do {
+    for (HWND window = ::GetTopWindow(nullptr); window; window = ::GetWindow(window, GW_HWNDNEXT)) {
+      DWORD process = 0;
+      ::GetWindowThreadProcessId(window, &process);
+      if (process == ::GetCurrentProcessId() && window != FSpared && ::IsWindowVisible(window) &&
+          ::GetWindow(window, GW_OWNER)) {
+        FRescued = true;
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+      }
+    }
+  } while (!WaitUntil(stopped, 200));
+}
+
 // --- fixture windows ---------------------------------------------------------------------
 
 namespace {

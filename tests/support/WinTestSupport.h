@@ -50,6 +50,23 @@ void WhenTrue(std::function<bool()> ready, std::function<void()> steps);
 // Drops the steps that have not run yet.
 void ForgetPendingSteps();
 
+// Once the time is up, closes every owned window this process still shows (but the one
+// given), again and again until it goes: a test whose steps went wrong then fails
+// instead of hanging in a modal loop.
+class TStallGuard {
+public:
+  explicit TStallGuard(HWND spared, int afterMs = 20000);
+  ~TStallGuard();
+  bool Rescued() const { return FRescued; }
+
+private:
+  void Watch(int afterMs);
+  HWND FSpared;
+  std::atomic<bool> FStop{false};
+  std::atomic<bool> FRescued{false};
+  std::thread FThread;
+};
+
 // A plain top-level window made by the test, destroyed with it.
 class TFixtureWindow {
 public:

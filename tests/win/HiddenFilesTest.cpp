@@ -205,6 +205,54 @@ TEST_F(HiddenFilesTest, WithNothingSelectedDeleteAndThePopupEntriesDoNothing) {
   EXPECT_TRUE(Shell.Opened.empty());
 }
 
+// The menu of a right press on the list, its entries' texts, and the entry chosen with
+// the keyboard: the menu's own loop takes keys posted to it.
+struct TMenuSeen {
+  std::vector<std::wstring> Entries;
+};
+
+void ChooseFromTheNextMenu(int entry, TMenuSeen& seen) {
+  WhenTrue([] { return ::FindWindowW(L"#32768", nullptr) != nullptr; },
+           [entry, &seen] {
+             HWND menu = ::FindWindowW(L"#32768", nullptr);
+             auto items = reinterpret_cast<HMENU>(::SendMessageW(menu, MN_GETHMENU, 0, 0));
+             for (int i = 0; i < ::GetMenuItemCount(items); ++i) {
+               wchar_t text[64] = {};
+               ::GetMenuStringW(items, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+               seen.Entries.push_back(text);
+             }
+             for (int i = 0; i <= entry; ++i)
+               ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+             ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+           });
+}
+
+TEST_F(HiddenFilesTest, ARightPressOpensThePopupMenuAndItsEntriesAct) {
+  WriteSetting("File", BytesToHexText("C:\\a\r\nC:\\b\r\n"));
+  CreateMainWindow();
+  ShowFilesPage();
+  Main->lstFiles->SetItemIndex(1);
+  const std::vector<std::wstring> entries = {L"\x6253\x5F00\x6587\x4EF6",  // 打开文件
+                                             L"\x53D6\x6D88\x9690\x85CF"}; // 取消隐藏
+
+  TMenuSeen first;
+  ChooseFromTheNextMenu(0, first);
+  ASSERT_TRUE(Click(Main->lstFiles->Handle(), 40, 40, TButton::Right));
+  EXPECT_EQ(first.Entries, entries);
+  ASSERT_EQ(Shell.Opened.size(), 1u) << "the first entry opened nothing";
+  EXPECT_EQ(Shell.Opened[0].Path, "C:\\b");
+
+  TMenuSeen second;
+  std::vector<TSeenQuestion> seen = Answering(TAnswer::Yes, [&] {
+    ChooseFromTheNextMenu(1, second);
+    Click(Main->lstFiles->Handle(), 40, 40, TButton::Right);
+  });
+  ASSERT_EQ(seen.size(), 1u) << "the second entry asked nothing";
+  EXPECT_EQ(Utf8(seen[0].Text), "确定取消路径[C:\\b]的隐藏吗");
+  EXPECT_EQ(Listed(), (TEntries{"C:\\a"}));
+  EXPECT_EQ(Shell.Opened.size(), 1u);
+}
+
 TEST_F(HiddenFilesTest, OpenFileShowsTheSelectedPathInExplorer) {
   WriteSetting("File", BytesToHexText("C:\\a\r\nC:\\My Files\\b\\\r\n"));
   CreateMainWindow();

@@ -11,41 +11,6 @@
 namespace kvtest {
 namespace {
 
-// Closes whatever this process still shows over the main window once the time is up,
-// so that a test whose steps went wrong fails instead of hanging.
-class TStallGuard {
-public:
-  explicit TStallGuard(HWND main) : FMain(main), FThread([this] { Watch(); }) {}
-  ~TStallGuard() {
-    FStop = true;
-    FThread.join();
-  }
-  bool Rescued() const { return FRescued; }
-
-private:
-  void Watch() {
-    auto stopped = [this] { return FStop.load(); };
-    if (WaitUntil(stopped, 15000))
-      return;
-    do {
-      for (HWND window = ::GetTopWindow(nullptr); window;
-           window = ::GetWindow(window, GW_HWNDNEXT)) {
-        DWORD process = 0;
-        ::GetWindowThreadProcessId(window, &process);
-        if (process == ::GetCurrentProcessId() && window != FMain && ::IsWindowVisible(window) &&
-            ::GetWindow(window, GW_OWNER)) {
-          FRescued = true;
-          ::PostMessageW(window, WM_CLOSE, 0, 0);
-        }
-      }
-    } while (!WaitUntil(stopped, 200)); // until stopped, the closing goes on
-  }
-  HWND FMain;
-  std::atomic<bool> FStop{false};
-  std::atomic<bool> FRescued{false};
-  std::thread FThread;
-};
-
 // A window of another thread in front, as another program's would be: this thread then
 // has no active window, and the keyboard is elsewhere.
 class TWindowOfAnotherThread {
@@ -101,15 +66,9 @@ protected:
     Boxes.reset(); // these tests answer their boxes themselves, from inside their loops
     ASSERT_NO_FATAL_FAILURE(CreateMainWindow());
     Application.SetMainForm(Main.get()); // as the program's message loop makes it
-    Guard = std::make_unique<TStallGuard>(Main->Handle());
   }
 
   void TearDown() override {
-    ForgetPendingSteps();
-    if (Guard) {
-      EXPECT_FALSE(Guard->Rescued()) << "a modal window stayed open until the guard closed it";
-    }
-    Guard.reset();
     Boxes = std::make_unique<TMessageBoxWatcher>();
     MainWindowFixture::TearDown();
   }
@@ -184,7 +143,6 @@ protected:
         << "the click did not open the editor";
   }
 
-  std::unique_ptr<TStallGuard> Guard;
   std::unique_ptr<TFixtureWindow> Listed;
 };
 
