@@ -35,8 +35,7 @@ TFontSpec SpeedButton4Font() {
 } // namespace
 
 TFrmBrimsel::TFrmBrimsel(TMainPlatform& system, TIniFileMgr& settings)
-    : TForm(nullptr, "Tarnvell", TBorderStyle::ToolWindow, TPosition::ScreenCenter, 0, 0, 223,
-            359),
+    : TForm(nullptr, "Tarnvell", TBorderStyle::ToolWindow, TPosition::ScreenCenter, 0, 0, 223, 359),
       FSystem(system), FSettings(settings), FHotKeyIds(system.HotKeys) {
   SetFont(FormFont());
   CreateControls();

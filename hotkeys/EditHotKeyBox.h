@@ -17,8 +17,7 @@ public:
   std::int32_t GetTag() const override { return FEdit.Tag; }
   void SetTag(std::int32_t tag) override { FEdit.Tag = tag; }
   bool GetVisible() const override { return FEdit.Visible(); }
-  void SetKeyHandlers(TKeyEvent onKeyDown, TKeyPressEvent onKeyPress,
-                      TKeyEvent onKeyUp) override;
+  void SetKeyHandlers(TKeyEvent onKeyDown, TKeyPressEvent onKeyPress, TKeyEvent onKeyUp) override;
 
 private:
   TEdit& FEdit;

@@ -35,15 +35,10 @@ public:
     Reset();
     return &FHandle;
   }
-  // An object held by pointer is reached through the holder.
-  template <class TValue = THandleValue>
-    requires std::is_class_v<std::remove_pointer_t<TValue>>
-  TValue operator->() const {
-    return FHandle;
-  }
-  template <class TValue = THandleValue>
-    requires std::is_class_v<std::remove_pointer_t<TValue>>
-  std::remove_pointer_t<TValue>& operator*() const {
+  // An object held by pointer is reached through the holder (templates, so that only a
+  // holder of an object pointer ever makes them).
+  template <class TValue = THandleValue> TValue operator->() const { return FHandle; }
+  template <class TValue = THandleValue> std::remove_pointer_t<TValue>& operator*() const {
     return *FHandle;
   }
 
@@ -106,8 +101,7 @@ template <class TInterface> struct TReleaseInterface {
   void operator()(TInterface* object) const { object->Release(); }
 };
 // One reference to a COM object.
-template <class TInterface>
-using TComPointer = THolder<TInterface*, TReleaseInterface<TInterface>>;
+template <class TInterface> using TComPointer = THolder<TInterface*, TReleaseInterface<TInterface>>;
 
 struct TDeleteObject {
   void operator()(HGDIOBJ object) const { ::DeleteObject(object); }

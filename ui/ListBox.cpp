@@ -38,8 +38,9 @@ void TPopupMenu::Popup(HWND owner, int screenX, int screenY) {
   if (!FMenu)
     return;
   ::SetForegroundWindow(owner);
-  UINT chosen = static_cast<UINT>(::TrackPopupMenu(
-      FMenu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, screenX, screenY, 0, owner, nullptr));
+  UINT chosen = static_cast<UINT>(::TrackPopupMenu(FMenu.Get(),
+                                                   TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN,
+                                                   screenX, screenY, 0, owner, nullptr));
   if (chosen >= 1 && chosen <= FItems.size() && FItems[chosen - 1].OnClick)
     FItems[chosen - 1].OnClick();
 }

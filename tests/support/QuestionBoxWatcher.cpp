@@ -67,8 +67,7 @@ void TQuestionBoxWatcher::Answer(HWND box) {
 void TQuestionBoxWatcher::Watch() {
   for (;;) {
     HWND found = nullptr;
-    WaitUntil([&] { return FStop || (found = FindVisibleBoxOfThisProcess()) != nullptr; },
-              INT_MAX);
+    WaitUntil([&] { return FStop || (found = FindVisibleBoxOfThisProcess()) != nullptr; }, INT_MAX);
     if (!found)
       return; // stopped
     TSeenQuestion seen = Look(found);

@@ -97,9 +97,8 @@ TSentinel& ThisThreadsSentinel() {
     ::RegisterClassW(&wc);
     return L"KvTestSentinel";
   }();
-  thread_local TSentinel sentinel{::CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0,
-                                                    HWND_MESSAGE, nullptr,
-                                                    ::GetModuleHandleW(nullptr), nullptr)};
+  thread_local TSentinel sentinel{::CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                                    nullptr, ::GetModuleHandleW(nullptr), nullptr)};
   return sentinel;
 }
 
@@ -158,7 +157,7 @@ TLastPress LastPress;
 void WaitUntilNoDoubleClick(HWND window, POINT at, TButton button) {
   const TLastPress& last = LastPress;
   bool nearby = std::abs(at.x - last.At.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
-              std::abs(at.y - last.At.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK);
+                std::abs(at.y - last.At.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK);
   if (last.Window != window || last.Button != button || !nearby)
     return;
   PumpUntil([&] { return ::GetTickCount() - last.Time > ::GetDoubleClickTime() + 50; },
@@ -337,8 +336,8 @@ TFixtureWindow::~TFixtureWindow() {
 }
 
 TFileHeldOpen::TFileHeldOpen(const std::string& path) {
-  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     FError = ::GetLastError();
   else
@@ -453,8 +452,7 @@ std::vector<TSeenBox> TMessageBoxWatcher::Seen() {
 void TMessageBoxWatcher::Watch() {
   for (;;) {
     HWND found = nullptr;
-    WaitUntil([&] { return FStop || (found = FindVisibleBoxOfThisProcess()) != nullptr; },
-              INT_MAX);
+    WaitUntil([&] { return FStop || (found = FindVisibleBoxOfThisProcess()) != nullptr; }, INT_MAX);
     if (!found)
       return; // stopped
     TSeenBox seen = LookAtBox(found);

@@ -72,4 +72,3 @@ private:
   }
   std::map<TKey, std::string> FValues;
 };
-

@@ -108,9 +108,9 @@ TEST_F(IniFileMgrTest, WritesIntegersAsPlainDecimalText) {
 
 TEST(HexTextTest, EachByteIsTwoCapitalDigitsHighHalfFirst) {
   const std::pair<unsigned char, const char*> cases[] = {
-      {0x00, "00"}, {0x01, "01"}, {0x09, "09"}, {0x0A, "0A"}, {0x0F, "0F"}, {0x10, "10"},
-      {0x5C, "5C"}, {0x7F, "7F"}, {0x80, "80"}, {0x9A, "9A"}, {0xAB, "AB"}, {0xF0, "F0"},
-      {0xFF, "FF"}};
+      {0x00, "00"}, {0x01, "01"}, {0x09, "09"}, {0x0A, "0A"}, {0x0F, "0F"},
+      {0x10, "10"}, {0x5C, "5C"}, {0x7F, "7F"}, {0x80, "80"}, {0x9A, "9A"},
+      {0xAB, "AB"}, {0xF0, "F0"}, {0xFF, "FF"}};
   for (const auto& [byte, text] : cases)
     EXPECT_EQ(BytesToHexText(std::string(1, static_cast<char>(byte))), text)
         << "byte " << static_cast<int>(byte);

@@ -377,7 +377,8 @@ private:
 class RealAttribTest : public HiddenFilesTest {
 protected:
   void CreateMainWindowWithTheRealShell() {
-    System = std::make_unique<TMainPlatform>(TMainPlatform{Windows, HotKeys, RealShell, Tray, PickerSystem});
+    System = std::make_unique<TMainPlatform>(
+        TMainPlatform{Windows, HotKeys, RealShell, Tray, PickerSystem});
     CreateMainWindow();
   }
 

@@ -133,10 +133,10 @@ TEST_F(HotKeysTest, StartRegistersTheThreeStoredKeysInTheirOrder) {
   CreateMainWindow();
 
   // Each id field is replaced: unregistered first, also while it is still 0.
-  EXPECT_EQ(HotKeys.Calls, (std::vector<TCall>{
-                               Unregistered(0), Registered(Main->FHideSelfHotKeyId, MOD_ALT, 'X'),
-                               Unregistered(0), Registered(Main->FHideHotKeyId, MOD_CONTROL, 'K'),
-                               Unregistered(0), Registered(Main->FShowHotKeyId, MOD_ALT, 'R')}));
+  EXPECT_EQ(HotKeys.Calls,
+            (std::vector<TCall>{Unregistered(0), Registered(Main->FHideSelfHotKeyId, MOD_ALT, 'X'),
+                                Unregistered(0), Registered(Main->FHideHotKeyId, MOD_CONTROL, 'K'),
+                                Unregistered(0), Registered(Main->FShowHotKeyId, MOD_ALT, 'R')}));
   EXPECT_NE(Main->FHideSelfHotKeyId, 0);
   EXPECT_NE(Main->FHideSelfHotKeyId, Main->FHideHotKeyId);
   EXPECT_NE(Main->FHideHotKeyId, Main->FShowHotKeyId);
@@ -205,8 +205,7 @@ TEST_P(SettingsButtonTest, RegistersTheThreeKeysAgainOnceTheDialogHasClosed) {
 
   ASSERT_TRUE(ranInside) << "the dialog never came to the front";
   EXPECT_EQ(callsWhileOpen, 0u) << "keys were registered while the dialog was open";
-  const std::uint16_t after[] = {Main->FHideSelfHotKeyId, Main->FHideHotKeyId,
-                                 Main->FShowHotKeyId};
+  const std::uint16_t after[] = {Main->FHideSelfHotKeyId, Main->FHideHotKeyId, Main->FShowHotKeyId};
   std::vector<TCall> expected;
   for (int i = 0; i < 3; ++i) {
     const TKey& key = GetParam().Keys[i];
