@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "app/Unit1.h"
-#include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32ShellToolbar.h"
@@ -21,17 +20,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   static platform::TWin32HotKeys hotKeys;
   static platform::TWin32Shell shell;
   static platform::TWin32ShellToolbar tray; // takes the Windows version now, once
-  static platform::TWin32FileSystem files;
-  static platform::TWin32ShellInfo shellInfo;
-  static platform::TWin32ScreenCursor cursor;
-  static const TPickerPlatform picker{files, shellInfo, cursor, codePage};
 
   CreateSettingsStore(profile, module, codePage);
   Application.Initialize();
   Application.SetTitle("Kestrovane");
   {
     // The forms get the one store by reference; it lives until the modules shut down.
-    TMainPlatform system{windows, hotKeys, shell, tray, picker};
+    TMainPlatform system{windows, hotKeys, shell, tray};
     auto mainWindow = std::make_unique<TFrmBrimsel>(system, *IniFileMgr);
     FrmBrimsel = mainWindow.get();
     Application.Run(*mainWindow);

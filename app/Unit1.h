@@ -23,7 +23,7 @@ struct TMainPlatform {
   platform::IHotKeys& HotKeys;
   platform::IShell& Shell;
   platform::IShellToolbar& Tray;
-  const TPickerPlatform& Picker; // what the file picker reads
+  const TPickerPlatform* Picker = nullptr; // what the file picker reads; none: the real one
 };
 
 class TIniFileMgr;

@@ -108,7 +108,8 @@ void TFrmBrimsel::ClearFilePickerCallbacks() {
 void TFrmBrimsel::ShowFilePicker() {
   try {
     // freed however this ends
-    auto picker = std::make_unique<TDrawTreeForm>(*this, FSystem.Picker);
+    auto picker = FSystem.Picker ? std::make_unique<TDrawTreeForm>(*this, *FSystem.Picker)
+                                 : std::make_unique<TDrawTreeForm>(*this);
     RECT main;
     ::GetWindowRect(FHandle, &main);
     RECT own;

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32ShellToolbar.h"
@@ -279,12 +278,7 @@ int main(int argc, char** argv) {
   ::GetTempPathA(MAX_PATH, temp);
   TIniFileMgr store(profile, std::string(temp) + "kv-bench-System.ini");
   Application.Initialize();
-  platform::TWin32FileSystem files;
-  platform::TWin32ShellInfo shellInfo;
-  platform::TWin32ScreenCursor cursor;
-  platform::TWin32CodePage codePage;
-  const TPickerPlatform picker{files, shellInfo, cursor, codePage};
-  TMainPlatform system{windows, hotKeys, shell, tray, picker};
+  TMainPlatform system{windows, hotKeys, shell, tray};
 
   std::vector<TFigures> all;
   for (int count : counts) {

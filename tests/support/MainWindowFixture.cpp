@@ -30,8 +30,7 @@ void MainWindowFixture::SetUp() {
   Application.Initialize();
   Application.SetTitle("Kestrovane"); // as the program's start sets it
   Boxes = std::make_unique<TMessageBoxWatcher>();
-  System =
-      std::make_unique<TMainPlatform>(TMainPlatform{Windows, HotKeys, Shell, Tray, PickerSystem});
+  System = std::make_unique<TMainPlatform>(TMainPlatform{Windows, HotKeys, Shell, Tray});
   Store = std::make_unique<TIniFileMgr>(Profile, Folder.Path() + "System.ini");
 }
 

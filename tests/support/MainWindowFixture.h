@@ -13,7 +13,6 @@
 #include "RecordingShell.h"
 #include "WinTestSupport.h"
 #include "app/Unit1.h"
-#include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/Win32ShellToolbar.h"
 #include "settings/uIniFileMgr.h"
@@ -91,11 +90,6 @@ protected:
   TRecordingHotKeys HotKeys;
   TRecordingShell Shell; // no test runs a real command
   platform::TWin32ShellToolbar Tray;
-  platform::TWin32FileSystem PickerFiles;
-  platform::TWin32ShellInfo PickerShell;
-  platform::TWin32ScreenCursor PickerCursor;
-  platform::TWin32CodePage CodePage;
-  TPickerPlatform PickerSystem{PickerFiles, PickerShell, PickerCursor, CodePage};
   // What the main window is made over: a test may put doubles in before it makes it.
   std::unique_ptr<TMainPlatform> System;
   std::unique_ptr<TIniFileMgr> Store;

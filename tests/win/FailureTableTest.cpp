@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "MainWindowFixture.h"
+#include "platform/win32/Win32FileSystem.h"
 #include "hotkeys/GlobalHotKeys.h"
 #include "hotkeys/Unit2.h"
 #include "tests/unit/FakeTrayToolbar.h"
@@ -158,7 +159,7 @@ public:
     MainWindowFixture::SetUp();
     ExpectBoxes = true;
     System = std::make_unique<TMainPlatform>(
-        TMainPlatform{FailingWindows, HotKeys, Shell, FailingTray, FailingPicker});
+        TMainPlatform{FailingWindows, HotKeys, Shell, FailingTray, &FailingPicker});
     Store = std::make_unique<TIniFileMgr>(RefusingProfile, SettingsFile());
   }
 
@@ -196,6 +197,9 @@ public:
   TFailingTray FailingTray{Log};
   TRefusingProfile RefusingProfile{Log};
   TFailingDrives FailingDrives;
+  platform::TWin32ShellInfo PickerShell;
+  platform::TWin32ScreenCursor PickerCursor;
+  platform::TWin32CodePage CodePage;
   TPickerPlatform FailingPicker{FailingDrives, PickerShell, PickerCursor, CodePage};
   std::unique_ptr<TFixtureWindow> Listed;
   TListItem* ListedRow = nullptr;

@@ -378,7 +378,7 @@ class RealAttribTest : public HiddenFilesTest {
 protected:
   void CreateMainWindowWithTheRealShell() {
     System = std::make_unique<TMainPlatform>(
-        TMainPlatform{Windows, HotKeys, RealShell, Tray, PickerSystem});
+        TMainPlatform{Windows, HotKeys, RealShell, Tray});
     CreateMainWindow();
   }
 
