@@ -1,6 +1,5 @@
 #include "QuestionBoxWatcher.h"
 
-#include <climits>
 
 #include "WinTestSupport.h"
 
@@ -65,22 +64,18 @@ void TQuestionBoxWatcher::Answer(HWND box) {
 }
 
 void TQuestionBoxWatcher::Watch() {
-  for (;;) {
-    HWND found = nullptr;
-    WaitUntil([&] { return FStop || (found = FindVisibleBoxOfThisProcess()) != nullptr; }, INT_MAX);
-    if (!found)
-      return; // stopped
-    TSeenQuestion seen = Look(found);
-    Answer(found);
-    auto closed = [&] { return !::IsWindow(found) || !::IsWindowVisible(found); };
+  WatchForBoxes(FStop, [this](HWND box) {
+    TSeenQuestion seen = Look(box);
+    Answer(box);
+    auto closed = [&] { return !::IsWindow(box) || !::IsWindowVisible(box); };
     seen.ClosedByAnswer = WaitUntil(closed, 2000);
     if (!seen.ClosedByAnswer) {
-      ::PostMessageW(found, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+      ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
       WaitUntil(closed, 2000);
     }
     std::lock_guard<std::mutex> lock(FLock);
     FSeen.push_back(seen);
-  }
+  });
 }
 
 } // namespace kvtest

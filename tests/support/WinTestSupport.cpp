@@ -449,20 +449,26 @@ std::vector<TSeenBox> TMessageBoxWatcher::Seen() {
   return FSeen;
 }
 
-void TMessageBoxWatcher::Watch() {
+void WatchForBoxes(const std::atomic<bool>& stop, const std::function<void(HWND box)>& onBox) {
   for (;;) {
     HWND found = nullptr;
-    WaitUntil([&] { return FStop || (found = FindVisibleBoxOfThisProcess()) != nullptr; }, INT_MAX);
+    WaitUntil([&] { return stop || (found = FindVisibleBoxOfThisProcess()) != nullptr; }, INT_MAX);
     if (!found)
       return; // stopped
-    TSeenBox seen = LookAtBox(found);
+    onBox(found);
+  }
+}
+
+void TMessageBoxWatcher::Watch() {
+  WatchForBoxes(FStop, [this](HWND box) {
+    TSeenBox seen = LookAtBox(box);
     {
       std::lock_guard<std::mutex> lock(FLock);
       FSeen.push_back(seen);
     }
-    ::PostMessageW(found, WM_COMMAND, IDOK, 0);
-    WaitUntil([&] { return !::IsWindow(found) || !::IsWindowVisible(found); });
-  }
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    WaitUntil([&] { return !::IsWindow(box) || !::IsWindowVisible(box); });
+  });
 }
 
 } // namespace kvtest

@@ -124,6 +124,9 @@ private:
 
 // A visible message box (dialog class #32770) of this process, or nullptr.
 HWND FindVisibleBoxOfThisProcess();
+// For a watcher's thread: hands each message box of this process to the handler as it
+// shows, one at a time, until stopped.
+void WatchForBoxes(const std::atomic<bool>& stop, const std::function<void(HWND box)>& onBox);
 std::wstring WindowText(HWND window);
 std::string Utf8(const std::wstring& text);
 // Whether the upper window comes before the lower one in the Z order.

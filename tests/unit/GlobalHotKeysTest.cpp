@@ -28,7 +28,7 @@ const TStoredCase Stored[] = {
     {"restore the checked windows", "ShowHelp", "ShowWord", 18, 82},
 };
 
-TEST(GlobalHotKeysTest, EachKeyIsReadFromItsPairWithItsDefaults) {
+TEST(GlobalHotKeysTest, EachKeyIsReadWithItsDefaultsAndWrittenToItsPairModifierFirst) {
   for (std::size_t i = 0; i < std::size(Stored); ++i) {
     const TStoredCase& c = Stored[i];
     SCOPED_TRACE(c.Action);
@@ -39,23 +39,7 @@ TEST(GlobalHotKeysTest, EachKeyIsReadFromItsPairWithItsDefaults) {
     EXPECT_EQ(none.Modifier, c.DefaultModifier);
     EXPECT_EQ(none.Key, c.DefaultKey);
 
-    profile.Put(SettingsFile, "system", c.ModifierKey, "17");
-    profile.Put(SettingsFile, "system", c.KeyKey, "75");
-    TStoredHotKey stored = ReadGlobalHotKey(settings, GlobalHotKeys[i]);
-    EXPECT_EQ(stored.Modifier, 17);
-    EXPECT_EQ(stored.Key, 75);
-  }
-}
-
-TEST(GlobalHotKeysTest, AWriteStoresTheModifierFirstThenTheKey) {
-  for (std::size_t i = 0; i < std::size(Stored); ++i) {
-    const TStoredCase& c = Stored[i];
-    SCOPED_TRACE(c.Action);
-    TFakeProfile profile;
-    TIniFileMgr settings(profile, SettingsFile);
-
     WriteGlobalHotKey(settings, GlobalHotKeys[i], 16, 57);
-
     EXPECT_EQ(profile.Written, (std::vector<std::string>{c.ModifierKey, c.KeyKey}));
     const std::string* modifier = profile.Find(SettingsFile, "system", c.ModifierKey);
     const std::string* key = profile.Find(SettingsFile, "system", c.KeyKey);
@@ -63,6 +47,9 @@ TEST(GlobalHotKeysTest, AWriteStoresTheModifierFirstThenTheKey) {
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(*modifier, "16");
     EXPECT_EQ(*key, "57");
+    TStoredHotKey stored = ReadGlobalHotKey(settings, GlobalHotKeys[i]);
+    EXPECT_EQ(stored.Modifier, 16);
+    EXPECT_EQ(stored.Key, 57);
   }
 }
 

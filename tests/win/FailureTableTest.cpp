@@ -213,6 +213,22 @@ public:
   } DialogAfterBox;
 };
 
+// A check box whose shell window cannot be looked for: its caption stays.
+TFailureRow ShellBoxRow(const char* name, std::unique_ptr<TCheckBox> TFrmBrimsel::*box,
+                        const char* caption) {
+  return {name,
+          [](FailureTableTest& t) {
+            t.CreateMainWindow();
+            t.FailingWindows.FailFind = true;
+          },
+          [box](FailureTableTest& t) { ((*t.Main).*box)->SetChecked(true); }, "失败！",
+          TIcon::None,
+          [box, caption](FailureTableTest& t) {
+            EXPECT_EQ(((*t.Main).*box)->Caption(), caption);
+            EXPECT_TRUE(t.MainVisible());
+          }};
+}
+
 const TFailureRow Rows[] = {
     {"WindowListFill",
      [](FailureTableTest& t) {
@@ -273,26 +289,8 @@ const TFailureRow Rows[] = {
        ::SendMessageW(t.Main->Handle(), WM_HOTKEY, t.Main->FHideSelfHotKeyId, 0);
        EXPECT_FALSE(t.MainVisible()) << "the show/hide-own-window key did nothing after it";
      }},
-    {"DesktopIconsBox",
-     [](FailureTableTest& t) {
-       t.CreateMainWindow();
-       t.FailingWindows.FailFind = true;
-     },
-     [](FailureTableTest& t) { t.Main->CheckBox1->SetChecked(true); }, "失败！", TIcon::None,
-     [](FailureTableTest& t) {
-       EXPECT_EQ(t.Main->CheckBox1->Caption(), "隐藏桌面图标");
-       EXPECT_TRUE(t.MainVisible());
-     }},
-    {"TaskbarBox",
-     [](FailureTableTest& t) {
-       t.CreateMainWindow();
-       t.FailingWindows.FailFind = true;
-     },
-     [](FailureTableTest& t) { t.Main->CheckBox2->SetChecked(true); }, "失败！", TIcon::None,
-     [](FailureTableTest& t) {
-       EXPECT_EQ(t.Main->CheckBox2->Caption(), "隐藏任务栏");
-       EXPECT_TRUE(t.MainVisible());
-     }},
+    ShellBoxRow("DesktopIconsBox", &TFrmBrimsel::CheckBox1, "隐藏桌面图标"),
+    ShellBoxRow("TaskbarBox", &TFrmBrimsel::CheckBox2, "隐藏任务栏"),
     {"WriteAtClose",
      [](FailureTableTest& t) {
        t.FailingTray.Buttons = {{7, "Volume"}};
