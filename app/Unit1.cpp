@@ -326,14 +326,11 @@ std::uint16_t TFrmBrimsel::AddHotKey(const std::string& text, std::uint16_t modi
 
 void TFrmBrimsel::ReplaceHotKey(const TStoredHotKey& stored, std::uint16_t& idField,
                                 std::string& text) {
-  // Only the low 16 bits of a stored value are a hot-key code.
-  auto modifier = static_cast<std::uint16_t>(stored.Modifier);
-  auto key = static_cast<std::uint16_t>(stored.Key);
-  text = THotKeyBox::HotKeyText(modifier, key);
+  text = THotKeyBox::HotKeyText(stored.ModifierCode(), stored.KeyCode());
   FSystem.HotKeys.Unregister(OwnHandle(), idField);
   idField = 0;
   if (!text.empty())
-    idField = AddHotKey(text, modifier, key);
+    idField = AddHotKey(text, stored.ModifierCode(), stored.KeyCode());
 }
 
 void TFrmBrimsel::RegisterGlobalHotKeys() {

@@ -107,7 +107,7 @@ void TFrmBrimsel::ClearFilePickerCallbacks() {
 
 void TFrmBrimsel::ShowFilePicker() {
   try {
-    // freed however this ends
+    // Freed however the steps below end.
     auto picker = FSystem.Picker ? std::make_unique<TDrawTreeForm>(*this, *FSystem.Picker)
                                  : std::make_unique<TDrawTreeForm>(*this);
     RECT main;

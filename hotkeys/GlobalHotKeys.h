@@ -31,11 +31,13 @@ inline constexpr const TGlobalHotKey& HideSelfHotKey = GlobalHotKeys[0];
 inline constexpr const TGlobalHotKey& HideHotKey = GlobalHotKeys[1];
 inline constexpr const TGlobalHotKey& ShowHotKey = GlobalHotKeys[2];
 
-// The pair as stored, each setting read with its default. Only the low 16 bits of each
-// are a hot-key code.
+// The pair as stored, each setting read with its default.
 struct TStoredHotKey {
   std::int32_t Modifier;
   std::int32_t Key;
+  // Only the low 16 bits of a stored value are a hot-key code.
+  std::uint16_t ModifierCode() const { return static_cast<std::uint16_t>(Modifier); }
+  std::uint16_t KeyCode() const { return static_cast<std::uint16_t>(Key); }
 };
 TStoredHotKey ReadGlobalHotKey(TIniFileMgr& settings, const TGlobalHotKey& hotKey);
 // Modifier first: a refused write leaves the key as it was.

@@ -26,11 +26,9 @@ TFontSpec SansSerifFont() {
   return font;
 }
 
-// The text of the stored pair; only the low 16 bits of a stored value are a hot-key code.
 std::string StoredHotKeyText(TIniFileMgr& settings, const TGlobalHotKey& hotKey) {
   TStoredHotKey stored = ReadGlobalHotKey(settings, hotKey);
-  return THotKeyBox::HotKeyText(static_cast<std::uint16_t>(stored.Modifier),
-                                static_cast<std::uint16_t>(stored.Key));
+  return THotKeyBox::HotKeyText(stored.ModifierCode(), stored.KeyCode());
 }
 
 std::unique_ptr<TEditHotKeyBox> MakeHotKeyBox(TEdit& edit, THotKeyAssignedEvent onAssigned,
