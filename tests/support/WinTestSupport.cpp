@@ -58,10 +58,6 @@ bool WaitUntilDrawn(HWND window, int timeoutMs) {
   return PumpUntil([&] { return !::GetUpdateRect(window, nullptr, FALSE); }, timeoutMs);
 }
 
-void PumpFor(int ms) {
-  PumpUntil([] { return false; }, ms);
-}
-
 // --- the sentinel behind the input --------------------------------------------------
 
 namespace {
@@ -218,6 +214,38 @@ bool Click(HWND window, int x, int y, TButton button) {
   SendMouse(down | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, target);
   SendMouse(up | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, target);
   LastPress = TLastPress{window, button, target, ::GetTickCount()};
+  WaitForInputTaken();
+  return true;
+}
+
+// Queued at once: a sizing border or a header divider runs a loop of its own that reads
+// them all before it returns.
+bool Drag(HWND window, POINT from, POINT to) {
+  if (!MoveMouse(window, from.x, from.y))
+    return false;
+  SendMouse(MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
+            ScreenPoint(window, from.x, from.y));
+  for (int step = 1; step <= 5; ++step)
+    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
+              ScreenPoint(window, from.x + (to.x - from.x) * step / 5,
+                          from.y + (to.y - from.y) * step / 5));
+  SendMouse(MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
+            ScreenPoint(window, to.x, to.y));
+  LastPress = TLastPress{};
+  WaitForInputTaken();
+  return true;
+}
+
+bool DoubleClick(HWND window, int x, int y) {
+  POINT target = ScreenPoint(window, x, y);
+  WaitUntilNoDoubleClick(window, target, TButton::Left); // not the end of a triple click
+  if (!MoveMouse(window, x, y))
+    return false;
+  for (int press = 0; press < 2; ++press) {
+    SendMouse(MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, target);
+    SendMouse(MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, target);
+  }
+  LastPress = TLastPress{window, TButton::Left, target, ::GetTickCount()};
   WaitForInputTaken();
   return true;
 }

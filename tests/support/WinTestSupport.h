@@ -27,8 +27,6 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 bool WaitForInputTaken(int timeoutMs = 5000);
 // Dispatches until the window has drawn all it was asked to draw.
 bool WaitUntilDrawn(HWND window, int timeoutMs = 5000);
-// Dispatches this thread's messages for a while, whatever happens.
-void PumpFor(int ms);
 
 // Real input. Each helper returns once this thread has taken the input; a window of
 // another process takes it in its own time, and the caller waits for the effect there.
@@ -38,6 +36,10 @@ enum class TButton { Left, Right, Middle };
 bool Click(HWND window, int x, int y, TButton button = TButton::Left);
 // Moves the pointer there and waits until it rests over that very window.
 bool MoveMouse(HWND window, int x, int y);
+// A left press at one client point, a move to the other and a release there.
+bool Drag(HWND window, POINT from, POINT to);
+// Two left presses and releases at one client point, apart from any earlier press.
+bool DoubleClick(HWND window, int x, int y);
 void KeyDown(WORD key);
 void KeyUp(WORD key);
 // Holds each modifier, taps the key, releases the modifiers. The hot-key message of a

@@ -128,49 +128,6 @@ private:
   std::vector<DWORD> FPixels;
 };
 
-void SendMouse(DWORD flags, POINT screen) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
-  input.mi.dx = (screen.x * 65536 + width - 1) / width;
-  input.mi.dy = (screen.y * 65536 + height - 1) / height;
-  ::SendInput(1, &input, sizeof(input));
-}
-
-POINT OnScreen(HWND window, int x, int y) {
-  POINT at{x, y};
-  ::ClientToScreen(window, &at);
-  return at;
-}
-
-// A press at one point, moves in small steps and a release at the other, queued at once:
-// a sizing border runs a loop of its own that reads them all before it returns.
-bool Drag(HWND window, POINT from, POINT to) {
-  if (!MoveMouse(window, from.x, from.y))
-    return false;
-  SendMouse(MOUSEEVENTF_LEFTDOWN, OnScreen(window, from.x, from.y));
-  for (int step = 1; step <= 5; ++step)
-    SendMouse(0, OnScreen(window, from.x + (to.x - from.x) * step / 5,
-                          from.y + (to.y - from.y) * step / 5));
-  SendMouse(MOUSEEVENTF_LEFTUP, OnScreen(window, to.x, to.y));
-  PumpFor(100);
-  return true;
-}
-
-bool DoubleClick(HWND window, int x, int y) {
-  PumpFor(static_cast<int>(::GetDoubleClickTime()) + 100); // apart from any earlier click
-  if (!MoveMouse(window, x, y))
-    return false;
-  POINT at = OnScreen(window, x, y);
-  for (int press = 0; press < 2; ++press) {
-    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
-    SendMouse(MOUSEEVENTF_LEFTUP, at);
-  }
-  PumpFor(100);
-  return true;
-}
-
 class FilePickerTest : public MainWindowFixture {
 protected:
   void OpenPicker() {
@@ -577,7 +534,8 @@ TEST_F(FilePickerTest, TheRefreshButtonOfTheFilesPageOpensThePickerBesideTheMain
   TPickerCloser closer(Main->Handle());
   ASSERT_TRUE(Click(Main->BtnRefreshList->Handle(), 10, 10));
   ASSERT_TRUE(PumpUntil([&] { return closer.Seen.load(); }, 10000)) << "no picker opened";
-  PumpFor(100);
+  ASSERT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(Main->Handle()) != FALSE; }))
+      << "the picker's modal loop did not end";
 
   int width = closer.Bounds.right - closer.Bounds.left;
   EXPECT_EQ(width, 271);
@@ -588,7 +546,6 @@ TEST_F(FilePickerTest, TheRefreshButtonOfTheFilesPageOpensThePickerBesideTheMain
       screen < main.right + width ? main.left - (main.right - main.left) : main.right;
   EXPECT_EQ(closer.Bounds.left, expectedLeft);
   EXPECT_FALSE(closer.MainEnabled) << "the picker was not modal";
-  EXPECT_TRUE(::IsWindowEnabled(Main->Handle())) << "the main window stayed disabled";
 }
 
 // Starts each command for real and writes it down.
