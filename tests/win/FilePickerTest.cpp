@@ -314,6 +314,18 @@ TEST_F(FilePickerTest, DraggingTheColumnsDividerMovesWhereNamesAreCut) {
   SCROLLINFO info{sizeof(info), SIF_RANGE, 0, 0, 0, 0, 0};
   ::GetScrollInfo(Rows(), SB_HORZ, &info);
   EXPECT_EQ(info.nMax, Tree().Header.ColumnWidth - 1) << "sideways only as far as the column";
+
+  // Scrolled to the column's right end, the fitted name shows whole, without "...".
+  ::SendMessageW(Rows(), WM_HSCROLL, SB_RIGHT, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !::GetUpdateRect(Rows(), nullptr, FALSE); }));
+  TRowsPicture fitted(*Picker->VDT1);
+  row = Tree().RowLayout(*longFile, Picker->VDT1->Viewport());
+  int left = std::max(row.ContentLeft, 0);
+  EXPECT_FALSE(fitted.EndsInDots(left, row.Top, row.Top + row.Height)) << "the fitted name is cut";
+  int end = row.ContentLeft + Tree().TextMargin + text.cx;
+  int ink = fitted.RightmostInk(left, row.Top, row.Top + row.Height);
+  EXPECT_LE(ink, end);
+  EXPECT_GE(ink, end - 3);
 }
 
 TEST_F(FilePickerTest, TheDialogIsSizeableAndTheTreeFollowsItsClientWidth) {
