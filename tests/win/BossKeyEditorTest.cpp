@@ -135,9 +135,12 @@ TEST_F(BossKeyEditorTest, DeleteRemovesABinding) {
   EXPECT_EQ(WindowOf(row)->FHotKeyId, 0);
   CloseEditor();
   EXPECT_EQ(row->SubItem(0), L"");
+  Main->BtnRefreshListClick();
+  ASSERT_NE(RowOf(target.Handle()), nullptr);
+  EXPECT_EQ(RowOf(target.Handle())->SubItem(0), L"") << "a refresh brought the removed key back";
 }
 
-TEST_F(BossKeyEditorTest, LeavingAfterAModifierAloneShowsItOnlyWhereAKeyIsBound) {
+TEST_F(BossKeyEditorTest, OpensOnTheRowsKeyAndLeavingAfterAModifierShowsItOnlyWhereAKeyIsBound) {
   TFixtureWindow bound("KV bound");
   TFixtureWindow unbound("KV unbound");
   CreateMainWindow();
@@ -148,10 +151,12 @@ TEST_F(BossKeyEditorTest, LeavingAfterAModifierAloneShowsItOnlyWhereAKeyIsBound)
 
   struct TCase {
     TListItem* Row;
+    std::string Opened; // what the editor shows as it opens over the row
     std::wstring Cell;
-  } cases[] = {{boundRow, L"Shift + "}, {unboundRow, L""}};
+  } cases[] = {{boundRow, "Ctrl + 5", L"Shift + "}, {unboundRow, "", L""}};
   for (const TCase& c : cases) {
     OpenEditor(c.Row);
+    EXPECT_EQ(Main->edtBossKey->GetText(), c.Opened);
     KeyDown(VK_SHIFT);
     KeyUp(VK_SHIFT);
     EXPECT_EQ(Main->edtBossKey->GetText(), "Shift + ");

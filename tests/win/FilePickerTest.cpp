@@ -453,6 +453,37 @@ TEST_F(FilePickerTest, TheScrollBarStepsBy32PixelsAndAWheelNotchByThreeRows) {
   EXPECT_EQ(static_cast<int>(info.nPage), Picker->VDT1->Viewport().Height);
 }
 
+TEST_F(FilePickerTest, PageKeysMoveTheSelectionDownAndUpAndPlusAndMinusFoldAFolder) {
+  OpenPicker();
+  TTreeNode* folder = ExpandToFolder();
+  ASSERT_NE(folder, nullptr);
+  TTreeNode* first = Child(folder, "Empty");
+  TTreeNode* sub = Child(folder, "sub");
+  ASSERT_TRUE(first && sub);
+
+  Show(*first);
+  RECT row = Picker->VDT1->NodeRect(*first);
+  ASSERT_TRUE(Click(Rows(), 150, (row.top + row.bottom) / 2));
+  ASSERT_TRUE(PumpUntil([&] { return Tree().FocusedNode() == first; }));
+  KeyDown(VK_NEXT);
+  KeyUp(VK_NEXT);
+  ASSERT_NE(Tree().FocusedNode(), nullptr);
+  EXPECT_GT(Tree().NodeTop(*Tree().FocusedNode()), Tree().NodeTop(*first))
+      << "Page Down did not go down";
+  TTreeNode* below = Tree().FocusedNode();
+  KeyDown(VK_PRIOR);
+  KeyUp(VK_PRIOR);
+  ASSERT_NE(Tree().FocusedNode(), nullptr);
+  EXPECT_LT(Tree().NodeTop(*Tree().FocusedNode()), Tree().NodeTop(*below))
+      << "Page Up did not go up";
+
+  Tree().SetFocusedNode(sub);
+  ::SendMessageW(Rows(), WM_CHAR, L'+', 0);
+  EXPECT_TRUE(sub->Expanded()) << "+ did not expand the folder";
+  ::SendMessageW(Rows(), WM_CHAR, L'-', 0);
+  EXPECT_FALSE(sub->Expanded()) << "- did not collapse the folder";
+}
+
 TEST_F(FilePickerTest, HeaderClicksSortAscendingThenDescendingWithTheirGlyph) {
   OpenPicker();
   TTreeNode* folder = ExpandToFolder();

@@ -398,18 +398,20 @@ struct TCloseCase {
   int Expected;
 };
 
-// Puts the focus on the button and sends Enter, for the modal loop to take.
-void PressEnterOnButton1(TFrmHelp& dialog) {
+// Puts the focus on the button and presses the keys there, for the modal loop to take.
+void PressOnButton1(TFrmHelp& dialog, const std::vector<WORD>& modifiers, WORD key) {
   dialog.Button1->SetFocus();
   kvtest::PumpUntil([&] { return dialog.Button1->Focused(); });
-  kvtest::KeyDown(VK_RETURN);
-  kvtest::KeyUp(VK_RETURN);
+  kvtest::PressChord(modifiers, key);
 }
 
 const TCloseCase CloseCases[] = {
     {"Button1GivesOk", [](TFrmHelp& dialog) { kvtest::Click(dialog.Button1->Handle(), 37, 12); },
      mrOk},
-    {"EnterOnFocusedButton1GivesOk", PressEnterOnButton1, mrOk},
+    {"EnterOnFocusedButton1GivesOk",
+     [](TFrmHelp& dialog) { PressOnButton1(dialog, {}, VK_RETURN); }, mrOk},
+    {"AltOTheButtonsLetterGivesOk",
+     [](TFrmHelp& dialog) { PressOnButton1(dialog, {VK_MENU}, 'O'); }, mrOk},
     {"CloseBoxGivesCancel",
      [](TFrmHelp& dialog) { ::PostMessageW(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); },
      mrCancel},

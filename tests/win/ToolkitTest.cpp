@@ -36,6 +36,13 @@ public:
   TTestForm() : TForm(nullptr, "Toolkit test", TBorderStyle::ToolWindow, TPosition::Designed, 100, 100, 300, 240) {}
 };
 
+// A form placed in the middle of the screen, as the main window is.
+class TCentredForm : public TForm {
+public:
+  TCentredForm()
+      : TForm(nullptr, "Centred", TBorderStyle::ToolWindow, TPosition::ScreenCenter, 0, 0, 223, 359) {}
+};
+
 // A form of either frame, for what its caption shows.
 class TFramedForm : public TForm {
 public:
@@ -207,7 +214,7 @@ TEST_F(ToolkitTest, FailureInAStandardControlsHandlerIsShownAndTheControlWorksOn
   EXPECT_EQ(edit.TextW(), L"still an edit");
 }
 
-TEST_F(ToolkitTest, SpeedButtonClickLeavesTheFocusWhereItWas) {
+TEST_F(ToolkitTest, SpeedButtonClicksOnAReleaseOverItAndLeavesTheFocusWhereItWas) {
   TEdit edit(*Form, 10, 10, 100, 21);
   TSpeedButton button(*Form, 150, 10, 40, 20);
   int clicks = 0;
@@ -215,8 +222,12 @@ TEST_F(ToolkitTest, SpeedButtonClickLeavesTheFocusWhereItWas) {
   edit.SetFocus();
   ASSERT_TRUE(kvtest::PumpUntil([&] { return edit.Focused(); }));
 
+  // Pressed on the button and released below it: a press taken back.
+  ASSERT_TRUE(kvtest::Drag(button.Handle(), POINT{20, 10}, POINT{20, 60}))
+      << "the pointer never settled";
   ASSERT_TRUE(kvtest::Click(button.Handle(), 20, 10)) << "the pointer never settled";
-  ASSERT_TRUE(kvtest::PumpUntil([&] { return clicks == 1; })) << "clicks: " << clicks;
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return clicks > 0; }));
+  EXPECT_EQ(clicks, 1) << "the release beside the button clicked it too";
   EXPECT_EQ(::GetFocus(), edit.Handle()) << "the speed button took the focus";
 }
 
@@ -297,6 +308,26 @@ TEST_F(ToolkitTest, OnlyAFormWithoutADialogFrameShowsTheProgramIcon) {
     EXPECT_EQ(::GetClassLongPtrW(window, GCLP_HICON), 0u) << "the class brings an icon";
     EXPECT_EQ(::GetClassLongPtrW(window, GCLP_HICONSM), 0u) << "the class brings an icon";
   }
+}
+
+TEST_F(ToolkitTest, AScreenCentredFormOpensInTheMiddleOfTheScreenOnlyOnItsFirstShow) {
+  TCentredForm form;
+  form.Show();
+  RECT frame{};
+  ::GetWindowRect(form.Handle(), &frame);
+  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+  ASSERT_NE(screenWidth, screenHeight) << "on a square screen a swapped axis would not show";
+  EXPECT_NEAR(frame.left + frame.right, screenWidth, 1) << "not centred across";
+  EXPECT_NEAR(frame.top + frame.bottom, screenHeight, 1) << "not centred from top to bottom";
+
+  // Moved, hidden and shown again, it stays where it was put.
+  ::SetWindowPos(form.Handle(), nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  form.Hide();
+  form.Show();
+  ::GetWindowRect(form.Handle(), &frame);
+  EXPECT_EQ(frame.left, 10);
+  EXPECT_EQ(frame.top, 20);
 }
 
 } // namespace
