@@ -39,6 +39,10 @@ read_table() {
       say "mutants: $table:$number: a row needs an id, a file, a test pattern and a sed script"
       return 1
     fi
+    if [[ $pattern == *[\(\)]* ]]; then
+      say "mutants: $table:$number: a test pattern is alternatives without parentheses"
+      return 1
+    fi
     if [ -n "${seen[$id]:-}" ]; then
       say "mutants: $table:$number: id $id is already used on line ${seen[$id]}"
       return 1
@@ -212,8 +216,9 @@ KV_BUILD_DIR=$work KV_WERROR=OFF bash "$src/scripts/build.sh" all >"$logs/build.
   exit 2
 }
 # Every test that a row names must pass before any fault is planted.
-union=$(printf '(%s)|' "${patterns[@]}")
-union=${union%|}
+# Their alternatives, each once and ungrouped: ctest's regular expressions fail to compile
+# with more than a few groups, and then select no test at all.
+union=$(printf '%s\n' "${patterns[@]}" | tr '|' '\n' | sort -u | paste -sd '|')
 if [ "$(tests_in win "$union")" -gt 0 ] 2>/dev/null; then
   start_session || { say "mutants: the Wine session does not start"; exit 2; }
 fi

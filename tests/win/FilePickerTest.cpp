@@ -111,6 +111,13 @@ public:
     }
     return true;
   }
+  // How many pixels of dark text the rectangle holds.
+  int InkIn(const RECT& area) const {
+    int ink = 0;
+    for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, Width); ++x)
+      ink += InkRows(x, area.top, area.bottom);
+    return ink;
+  }
   int Width = 0;
   int Height = 0;
 
@@ -207,6 +214,14 @@ protected:
     RECT box = Picker->VDT1->CheckBoxRect(node);
     EXPECT_LT(box.left, box.right) << "no check box on " << NameOf(&node);
     return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  }
+
+  // Whether the node's box is drawn with a mark inside its frame.
+  bool ShowsCheckMark(TTreeNode& node) {
+    Show(node);
+    RECT box = Picker->VDT1->CheckBoxRect(node);
+    ::InflateRect(&box, -3, -3);
+    return TRowsPicture(*Picker->VDT1).InkIn(box) > 0;
   }
 
   TNames Listed() const {
@@ -370,6 +385,8 @@ TEST_F(FilePickerTest, ACheckByMouseAndBySpaceHidesExactlyThatEntry) {
   EXPECT_EQ(Listed(), (TNames{clickedPath}));
   EXPECT_EQ(Shell.Commands, (TNames{Attrib("+h +s", clickedPath)}));
   EXPECT_EQ(clicked->CheckState(), TCheckState::Checked);
+  EXPECT_TRUE(ShowsCheckMark(*clicked)) << "the checked box is drawn empty";
+  EXPECT_FALSE(ShowsCheckMark(*spaced)) << "an unchecked box is drawn with a mark";
 
   // A click on the name only selects the row; Space then toggles its box.
   Show(*spaced);

@@ -209,12 +209,14 @@ TEST_F(HiddenFilesTest, WithNothingSelectedDeleteAndThePopupEntriesDoNothing) {
 // the keyboard: the menu's own loop takes keys posted to it.
 struct TMenuSeen {
   std::vector<std::wstring> Entries;
+  RECT Bounds{};
 };
 
 void ChooseFromTheNextMenu(int entry, TMenuSeen& seen) {
   WhenTrue([] { return ::FindWindowW(L"#32768", nullptr) != nullptr; },
            [entry, &seen] {
              HWND menu = ::FindWindowW(L"#32768", nullptr);
+             ::GetWindowRect(menu, &seen.Bounds);
              auto items = reinterpret_cast<HMENU>(::SendMessageW(menu, MN_GETHMENU, 0, 0));
              for (int i = 0; i < ::GetMenuItemCount(items); ++i) {
                wchar_t text[64] = {};
@@ -251,6 +253,22 @@ TEST_F(HiddenFilesTest, ARightPressOpensThePopupMenuAndItsEntriesAct) {
   EXPECT_EQ(Utf8(seen[0].Text), "确定取消路径[C:\\b]的隐藏吗");
   EXPECT_EQ(Listed(), (TEntries{"C:\\a"}));
   EXPECT_EQ(Shell.Opened.size(), 1u);
+}
+
+TEST_F(HiddenFilesTest, TheMenuKeyOpensThePopupMenuAtTheListsCorner) {
+  WriteSetting("File", BytesToHexText("C:\\a\r\n"));
+  CreateMainWindow();
+  ShowFilesPage(); // with the keyboard in the list
+  Main->lstFiles->SetItemIndex(0);
+
+  TMenuSeen menu;
+  ChooseFromTheNextMenu(0, menu);
+  PressChord({}, VK_APPS);
+  ASSERT_EQ(Shell.Opened.size(), 1u) << "no menu, or its first entry opened nothing";
+  RECT list{};
+  ::GetWindowRect(Main->lstFiles->Handle(), &list);
+  EXPECT_NEAR(menu.Bounds.left, list.left, 2) << "the menu is not at the list's left edge";
+  EXPECT_NEAR(menu.Bounds.top, list.top, 2) << "the menu is not at the list's top edge";
 }
 
 TEST_F(HiddenFilesTest, OpenFileShowsTheSelectedPathInExplorer) {

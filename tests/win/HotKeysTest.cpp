@@ -154,6 +154,7 @@ struct TDialogCase {
   std::function<void(TFrmHelp&)> Change;
   std::function<void(TFrmHelp&)> Close;
   TKey Keys[3];
+  TKey Freed; // the chord given up, which other programs may take again
 };
 
 void PrintTo(const TDialogCase& test, std::ostream* out) {
@@ -170,18 +171,20 @@ const TDialogCase DialogCases[] = {
     {"Ctrl7InRow1ClosedWithOk",
      [](TFrmHelp& dialog) { Type(*dialog.edtHideSelf, {VK_CONTROL}, '7'); },
      [](TFrmHelp& dialog) { Click(dialog.Button1->Handle(), 37, 12); },
-     {{MOD_CONTROL, '7'}, {MOD_ALT, 'H'}, {MOD_ALT, 'R'}}},
+     {{MOD_CONTROL, '7'}, {MOD_ALT, 'H'}, {MOD_ALT, 'R'}},
+     {MOD_ALT, 'X'}},
     {"Row2ClearedClosedWithTheCloseBox",
      [](TFrmHelp& dialog) { Type(*dialog.edtHide, {}, VK_BACK); },
      [](TFrmHelp& dialog) { ::PostMessageW(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); },
-     {{MOD_ALT, 'X'}, {0, 0}, {MOD_ALT, 'R'}}},
+     {{MOD_ALT, 'X'}, {0, 0}, {MOD_ALT, 'R'}},
+     {MOD_ALT, 'H'}},
 };
 
 class SettingsButtonTest : public HotKeysTest, public ::testing::WithParamInterface<TDialogCase> {};
 
 // Whatever the dialog's result, the three keys are registered again from the store once
 // it has closed, and not while it is open.
-TEST_P(SettingsButtonTest, RegistersTheThreeKeysAgainOnceTheDialogHasClosed) {
+TEST_P(SettingsButtonTest, RegistersTheThreeKeysAgainOnceTheDialogHasClosedAndFreesTheOldChord) {
   CreateMainWindow();
   const std::uint16_t before[] = {Main->FHideSelfHotKeyId, Main->FHideHotKeyId,
                                   Main->FShowHotKeyId};
@@ -216,6 +219,15 @@ TEST_P(SettingsButtonTest, RegistersTheThreeKeysAgainOnceTheDialogHasClosed) {
       EXPECT_EQ(after[i], 0) << "key " << i << " was cleared but has an id";
   }
   EXPECT_EQ(HotKeyCallsSince(mark), expected);
+
+  // Another window may take the chord given up, not one still held.
+  TFixtureWindow other("KV other");
+  const TKey& freed = GetParam().Freed;
+  EXPECT_TRUE(::RegisterHotKey(other.Handle(), 1, freed.Modifiers, freed.Key))
+      << "the chord given up is still taken";
+  EXPECT_FALSE(::RegisterHotKey(other.Handle(), 2, MOD_ALT, 'R')) << "a held chord was taken";
+  ::UnregisterHotKey(other.Handle(), 1);
+  ::UnregisterHotKey(other.Handle(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Closed, SettingsButtonTest, ::testing::ValuesIn(DialogCases),
