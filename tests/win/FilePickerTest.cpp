@@ -216,6 +216,14 @@ protected:
     return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
   }
 
+  // Selects the node's row with a click on its name.
+  void SelectByClick(TTreeNode& node) {
+    Show(node);
+    RECT row = Picker->VDT1->NodeRect(node);
+    ASSERT_TRUE(Click(Rows(), 150, (row.top + row.bottom) / 2));
+    ASSERT_TRUE(PumpUntil([&] { return Tree().FocusedNode() == &node; }));
+  }
+
   // Whether the node's box is drawn with a mark inside its frame.
   bool ShowsCheckMark(TTreeNode& node) {
     Show(node);
@@ -389,10 +397,7 @@ TEST_F(FilePickerTest, ACheckByMouseAndBySpaceHidesExactlyThatEntry) {
   EXPECT_FALSE(ShowsCheckMark(*spaced)) << "an unchecked box is drawn with a mark";
 
   // A click on the name only selects the row; Space then toggles its box.
-  Show(*spaced);
-  RECT row = Picker->VDT1->NodeRect(*spaced);
-  ASSERT_TRUE(Click(Rows(), 150, (row.top + row.bottom) / 2));
-  ASSERT_TRUE(PumpUntil([&] { return Tree().FocusedNode() == spaced; }));
+  ASSERT_NO_FATAL_FAILURE(SelectByClick(*spaced));
   EXPECT_EQ(Main->lstFiles->Count(), 1);
   KeyDown(VK_SPACE);
   KeyUp(VK_SPACE);
@@ -478,10 +483,7 @@ TEST_F(FilePickerTest, PageKeysMoveTheSelectionDownAndUpAndPlusAndMinusFoldAFold
   TTreeNode* sub = Child(folder, "sub");
   ASSERT_TRUE(first && sub);
 
-  Show(*first);
-  RECT row = Picker->VDT1->NodeRect(*first);
-  ASSERT_TRUE(Click(Rows(), 150, (row.top + row.bottom) / 2));
-  ASSERT_TRUE(PumpUntil([&] { return Tree().FocusedNode() == first; }));
+  ASSERT_NO_FATAL_FAILURE(SelectByClick(*first));
   KeyDown(VK_NEXT);
   KeyUp(VK_NEXT);
   ASSERT_NE(Tree().FocusedNode(), nullptr);
