@@ -89,9 +89,7 @@ protected:
   void Attach(HWND window);
   void Detach(); // the window has gone: nothing may find this control by it
   // A standard control gets its messages in SubclassProc first, which calls DefaultProc
-  // for the class's own handling. CreateChild does this for every control it makes;
-  // calling it again changes nothing.
-  void SubclassStandardWindow();
+  // for the class's own handling; CreateChild routes every control it makes so.
   virtual LRESULT SubclassProc(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -103,6 +101,7 @@ protected:
   TGdiObject FBrush;
 
 private:
+  void SubclassStandardWindow();
   static LRESULT CALLBACK StandardTrampoline(HWND window, UINT message, WPARAM wParam,
                                              LPARAM lParam);
 

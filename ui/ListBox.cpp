@@ -52,7 +52,6 @@ TListBox::TListBox(TContainer& parent, int left, int top, int width, int height,
               WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
               WS_EX_CLIENTEDGE, left, top, width, height);
   ::SendMessageW(FHandle, LB_SETITEMHEIGHT, 0, itemHeight);
-  SubclassStandardWindow();
 }
 
 void TListBox::Add(const std::string& text) {

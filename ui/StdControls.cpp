@@ -55,7 +55,6 @@ TButton::TButton(TContainer& parent, const std::string& utf8Caption, int left, i
                  int height) {
   CreateChild(parent, L"BUTTON", Utf8ToWide(utf8Caption), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
               0, left, top, width, height);
-  SubclassStandardWindow();
 }
 
 void TButton::Click() {
