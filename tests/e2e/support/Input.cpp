@@ -1,6 +1,5 @@
 #include "Input.h"
 
-#include "WinTestSupport.h"
 
 namespace kve2e {
 
@@ -84,15 +83,6 @@ bool ClickAt(HWND window, POINT at, TPress press) {
 
 ::testing::AssertionResult ClickMiddleUntil(HWND window, const TEffect& effect) {
   return ClickUntil(window, MiddleOf(window), effect);
-}
-
-void PressChord(const std::vector<WORD>& modifiers, WORD key) {
-  for (WORD modifier : modifiers)
-    kvtest::KeyDown(modifier);
-  kvtest::KeyDown(key);
-  kvtest::KeyUp(key);
-  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
-    kvtest::KeyUp(*it);
 }
 
 ::testing::AssertionResult PressUntil(const std::vector<WORD>& modifiers, WORD key,

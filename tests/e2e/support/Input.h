@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+#include "WinTestSupport.h"
+
 namespace kve2e {
 
 using TEffect = std::function<bool()>;
@@ -37,8 +39,9 @@ bool ClickAt(HWND window, POINT at, TPress press = TPress::Left);
                                       TPress press = TPress::Left);
 ::testing::AssertionResult ClickMiddleUntil(HWND window, const TEffect& effect);
 
-// Holds each modifier, taps the key, releases the modifiers, one event at a time.
-void PressChord(const std::vector<WORD>& modifiers, WORD key);
+// The whole chord queued at once: keys paced one by one lose their modifiers whenever
+// the focus moves between them, as it does when a hot key hides or shows a window.
+using kvtest::PressChord;
 // The chord, then a wait until the effect shows.
 ::testing::AssertionResult PressUntil(const std::vector<WORD>& modifiers, WORD key,
                                       const TEffect& effect);
